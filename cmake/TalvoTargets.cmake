@@ -1,0 +1,29 @@
+# talvo_add_library(NAME [SHARED|STATIC] SOURCES ... DEPS ...)
+# One CMake library per layer; the layer's folder is its include root, so
+# headers are included as "db/Query.h" style paths relative to the layer's parent.
+function(talvo_add_library name)
+  cmake_parse_arguments(ARG "STATIC" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
+  if(ARG_STATIC)
+    add_library(${name} STATIC ${ARG_SOURCES})
+  else()
+    add_library(${name} SHARED ${ARG_SOURCES})
+  endif()
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+  target_compile_options(${name} PRIVATE -Wall -Wextra)
+  target_precompile_headers(${name} PRIVATE <QtCore>)
+endfunction()
+
+# talvo_add_test(NAME LABEL SOURCES ... DEPS ...)
+# One test executable per area; every GoogleTest case becomes a ctest test
+# carrying the area's label, run headless.
+function(talvo_add_test name label)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE talvo_testsupport ${ARG_DEPS} GTest::gtest GTest::gmock)
+  target_compile_options(${name} PRIVATE -Wall -Wextra)
+  target_precompile_headers(${name} PRIVATE <QtCore> <gtest/gtest.h>)
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES LABELS ${label} ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
+endfunction()
