@@ -1,0 +1,7 @@
+#pragma once
+
+namespace db {
+
+enum class DataSetState { Inactive, Browse, Edit, Insert };
+
+} // namespace db

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+
+namespace db {
+
+class NativeStatement;
+
+// One open connection of a backend. Statements are Oracle SQL; the connection's
+// dialect adapter translates them (a construct it cannot translate fails with a
+// DbError of category Syntax naming the construct).
+class NativeConnection {
+public:
+    virtual ~NativeConnection() = default;
+    virtual std::unique_ptr<NativeStatement> prepare(const QString& oracleSql) = 0;
+    virtual void begin() = 0;
+    virtual void commit() = 0;
+    virtual void rollback() = 0;
+    virtual bool inTransaction() const = 0;
+    virtual QString userName() const = 0;
+};
+
+} // namespace db

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "db/FieldType.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+namespace db {
+
+class Param;
+
+// A prepared statement. bind() takes the parameter by its name as written in the
+// SQL (without the colon, any case). step() moves to the next row; values are read
+// from the current row. Values come back typed as in Field.h (dates as QDateTime
+// when the column's type is DateTime; Julian REALs are converted by the driver).
+class NativeStatement {
+public:
+    virtual ~NativeStatement() = default;
+    virtual QStringList parameterNames() const = 0;  // distinct, in order of first use
+    virtual void bind(const Param& param) = 0;
+    virtual void execute() = 0;        // runs to completion (no rows expected)
+    virtual bool step() = 0;           // true when a row is available
+    virtual int rowsAffected() const = 0;
+
+    virtual int columnCount() const = 0;
+    virtual QString columnName(int column) const = 0;
+    virtual FieldType columnType(int column) const = 0;  // Unknown for computed columns
+    virtual int columnSize(int column) const = 0;        // declared text width, 0 when unknown
+    virtual QVariant value(int column, FieldType asType) const = 0;
+};
+
+} // namespace db

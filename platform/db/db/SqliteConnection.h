@@ -1,0 +1,61 @@
+#pragma once
+
+#include "db/NativeConnection.h"
+#include "db/SqliteCatalog.h"
+
+#include <QMap>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <functional>
+
+struct sqlite3;
+
+namespace db {
+
+class OracleToSqlite;
+
+// An open SQLite connection speaking Oracle SQL through the adapter.
+class SqliteConnection : public NativeConnection {
+public:
+    // A server function or procedure: receives the SQL arguments (qint64, double,
+    // QString, QByteArray or null; dates arrive as Julian REALs) and returns a value
+    // (null for procedures; a QDateTime is stored as a Julian REAL). Throwing
+    // DbError or Exception fails the statement with that message.
+    using ServerFunction = std::function<QVariant(SqliteConnection&, const QVariantList& args)>;
+
+    SqliteConnection(sqlite3* handle, const QString& userName);
+    ~SqliteConnection() override;
+
+    std::unique_ptr<NativeStatement> prepare(const QString& oracleSql) override;
+    void begin() override;
+    void commit() override;
+    void rollback() override;
+    bool inTransaction() const override;
+    QString userName() const override { return m_userName; }
+
+    sqlite3* raw() const { return m_handle; }
+    SqliteCatalog& catalog() { return m_catalog; }
+
+    // Registers a function under its Oracle name ("talvo.pkg_talvo.get_empresa",
+    // "talvo_mat.saidas", "nvl"); nArgs -1 for any number. The name is mapped with
+    // the catalog's rules and recorded so the adapter knows it is a function.
+    void registerFunction(const QString& oracleName, int nArgs, ServerFunction function);
+
+    // Runs Oracle SQL on this connection from inside server functions (nested use is
+    // allowed) and returns the first column of the first row, or null.
+    QVariant queryValue(const QString& oracleSql, const QVariantMap& params = {});
+    void exec(const QString& oracleSql, const QVariantMap& params = {});
+
+    // Session state private to this connection (current company, program, role ...).
+    QVariant sessionValue(const QString& key) const { return m_session.value(key); }
+    void setSessionValue(const QString& key, const QVariant& value) { m_session[key] = value; }
+
+private:
+    sqlite3* m_handle;
+    QString m_userName;
+    SqliteCatalog m_catalog;
+    QMap<QString, QVariant> m_session;
+};
+
+} // namespace db
