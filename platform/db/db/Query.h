@@ -107,6 +107,16 @@ public:
     Field& fieldByName(const QString& name) const;  // DbError (NotFound) naming the field
     QStringList fieldNames() const;
 
+    // Reads any row without moving the current record and without events (grid
+    // views and reports draw rows this way). recNo is 1-based; rows not fetched yet
+    // are fetched; DbError when out of range. The current record's pending edit is
+    // what recNo() == row shows.
+    QVariant valueAt(int recNo, int fieldIndex) const;
+    QString displayTextAt(int recNo, int fieldIndex) const;
+    int fetchedCount() const;        // rows read so far
+    bool allFetched() const;
+    void fetchMore(int rows);        // reads up to that many more rows
+
     // --- editing ---
     DataSetState state() const;
     bool canModify() const;
