@@ -62,6 +62,7 @@ public:
     std::function<void(Field&)> onChange;
 
 private:
+    friend class QueryPrivate;  // re-binds a kept field to the columns of a reopened query
     Query& m_query;
     int m_index;
     QString m_name;

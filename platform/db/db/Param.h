@@ -30,6 +30,9 @@ public:
     // QDateTime/QDate -> DateTime, QByteArray -> Blob, invalid -> null.
     void setValue(const QVariant& v);
     void clear();  // null; keeps the declared type
+    void setDataType(FieldType type) { m_type = type; }  // declares the type of a null value
+    // The value converted to the given type (null stays null, typed).
+    void setTypedValue(const QVariant& v, FieldType type);
 
     QString asString() const;
     double asFloat() const;
