@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace db {
+
+// Where log-in settings live, so that no password is ever written in code or in
+// a plain file of the program: the environment first (TALVO_SERVER_NAME,
+// TALVO_USER_NAME, TALVO_PASSWORD, TALVO_ROLE_PASSWORD, TALVO_DRIVER), then the
+// settings file given by TALVO_SETTINGS or, by default,
+// $XDG_CONFIG_HOME/talvo/connection.ini (keys "SERVER NAME", "USER NAME",
+// "PASSWORD", "ROLE PASSWORD", "DRIVER" in the [connection] group). The file is
+// the administrator's: it should be readable by its user only.
+class ConnectionSettings {
+public:
+    static ConnectionSettings load();
+
+    QString serverName;
+    QString userName;
+    QString password;
+    QString rolePassword;
+    QString driverName;
+
+    // Sets (or replaces) "SERVER NAME", "USER NAME" and "PASSWORD" lines of a
+    // parameter list with the values that are known; the others stay.
+    void applyTo(QStringList& params) const;
+
+    static QString settingsFilePath();
+};
+
+// Replaces or adds the "NAME=value" line of a parameter list (name without regard to case).
+void setParamValue(QStringList& params, const QString& name, const QString& value);
+
+} // namespace db
