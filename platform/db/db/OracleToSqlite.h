@@ -2,6 +2,7 @@
 
 #include "db/FieldType.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -21,7 +22,22 @@ struct SqliteTranslation {
     // TO_DATE, date columns, TRUNC of a date ...); Unknown where it cannot. Empty
     // for statements that return no rows.
     std::vector<FieldType> columnTypes;
+    // Result column names as the adapter saw them (aliases, column names), parallel
+    // to columnTypes; used to type the columns of a sub-select in FROM.
+    QStringList columnNames;
+    // The translation looked at the type of a bound parameter (TRUNC(:d), :d + 1 ...):
+    // it holds only for the parameter types it was made with.
+    bool dependsOnParameterTypes = false;
+    // DDL: the catalog and the cached translations are stale once it has run.
+    bool changesSchema = false;
+    // Never cached: the text carries a secret (SET ROLE ... IDENTIFIED BY).
+    bool cacheable = true;
+    // Schemas a CREATE statement introduces (CREATE TABLE talvo.x registers talvo).
+    QStringList createdSchemas;
 };
+
+// The types of the values bound to a statement's parameters, by lower-case name.
+using ParameterTypes = QHash<QString, FieldType>;
 
 // The Oracle-dialect adapter for SQLite. Translates the Oracle SQL the module
 // sends: DUAL, SYSDATE, USER, sequence.NEXTVAL/CURRVAL, schema-qualified names and
@@ -33,6 +49,10 @@ class OracleToSqlite {
 public:
     explicit OracleToSqlite(const SqliteCatalog& catalog) : m_catalog(catalog) {}
     SqliteTranslation translate(const QString& oracleSql) const;
+    // With the types of the bound values: a TRUNC or TO_CHAR of a parameter is
+    // decided by its type. Without them (nullptr) such a construct only marks the
+    // translation as dependsOnParameterTypes; with them, an untyped one fails.
+    SqliteTranslation translate(const QString& oracleSql, const ParameterTypes* parameterTypes) const;
 
 private:
     const SqliteCatalog& m_catalog;

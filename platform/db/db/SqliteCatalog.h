@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QSet>
+#include <QStringList>
 #include <QString>
 #include <optional>
 
@@ -34,18 +35,26 @@ public:
     // Declared type of a table's column, read from the database (cached until
     // invalidate()); nullopt when the table or column is unknown.
     std::optional<FieldType> columnType(const QString& mappedTable, const QString& column) const;
+    // The table's (or view's) columns in declaration order; empty when it is unknown.
+    QStringList columnNames(const QString& mappedTable) const;
+    bool hasTable(const QString& mappedTable) const;
     void invalidate();
 
     // Maps a declared SQL type to a field type: DATE/TIMESTAMP -> DateTime,
     // NUMBER(p) with scale 0 / INTEGER -> Integer, NUMBER / REAL / FLOAT -> Float,
     // VARCHAR2 / CHAR / TEXT -> Text, CLOB -> Memo, BLOB -> Blob.
     static FieldType typeFromDeclaration(const QString& declaredType);
+    // The declared width of a text type (VARCHAR2(40) -> 40); 0 when none.
+    static int sizeFromDeclaration(const QString& declaredType);
 
 private:
     sqlite3* m_handle;
     QSet<QString> m_schemas;
     QSet<QString> m_functions;
+    QHash<QString, FieldType> readColumns(const QString& table) const;
+
     mutable QHash<QString, QHash<QString, FieldType>> m_tables;
+    mutable QHash<QString, QStringList> m_columnOrder;
 };
 
 } // namespace db

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "db/DbError.h"
 #include "db/NativeConnection.h"
+#include "db/OracleToSqlite.h"
 #include "db/SqliteCatalog.h"
 
 #include <QMap>
@@ -8,12 +10,12 @@
 #include <QVariant>
 #include <QVariantList>
 #include <functional>
+#include <memory>
+#include <optional>
 
 struct sqlite3;
 
 namespace db {
-
-class OracleToSqlite;
 
 // An open SQLite connection speaking Oracle SQL through the adapter.
 class SqliteConnection : public NativeConnection {
@@ -51,11 +53,26 @@ public:
     QVariant sessionValue(const QString& key) const { return m_session.value(key); }
     void setSessionValue(const QString& key, const QVariant& value) { m_session[key] = value; }
 
+    // --- driver internals ---
+    // The adapter's translation, cached by text (and parameter types when it depends
+    // on them); the cache is dropped when a statement changes the schema.
+    std::shared_ptr<const SqliteTranslation> translation(const QString& oracleSql, const ParameterTypes* parameterTypes);
+    void schemaChanged();
+    // The DbError for a failed SQLite call: SQLite's own message, categorised. A
+    // failure raised by a registered function keeps the category it was raised with.
+    DbError error(int resultCode) const;
+    void noteFunctionError(const QString& message, ErrorCategory category);
+    // Runs SQLite's own SQL (no adapter): transaction control, savepoints, set-up.
+    void execNative(const char* sql);
+
 private:
     sqlite3* m_handle;
     QString m_userName;
     SqliteCatalog m_catalog;
+    OracleToSqlite m_translator{m_catalog};
     QMap<QString, QVariant> m_session;
+    QHash<QString, std::shared_ptr<const SqliteTranslation>> m_translations;
+    mutable std::optional<std::pair<QString, ErrorCategory>> m_functionError;
 };
 
 } // namespace db

@@ -1,0 +1,72 @@
+#include "db/SqliteDriver.h"
+
+#include "db/DbError.h"
+#include "db/OracleBuiltins.h"
+#include "db/SqliteConnection.h"
+
+#include <sqlite3.h>
+
+namespace db {
+
+namespace {
+
+QString parameter(const QStringList& params, const QString& name)
+{
+    for (const QString& line : params) {
+        const int eq = line.indexOf(QLatin1Char('='));
+        if (eq > 0 && line.left(eq).trimmed().compare(name, Qt::CaseInsensitive) == 0)
+            return line.mid(eq + 1).trimmed();
+    }
+    return {};
+}
+
+sqlite3* openFile(const QString& path)
+{
+    sqlite3* handle = nullptr;
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI;
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &handle, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString message = handle ? QString::fromUtf8(sqlite3_errmsg(handle)) : QString::fromUtf8(sqlite3_errstr(rc));
+        sqlite3_close_v2(handle);
+        throw DbError(QStringLiteral("%1: %2").arg(message, path), ErrorCategory::Connection);
+    }
+    sqlite3_extended_result_codes(handle, 1);
+    // Another connection on the same file (a second program) holds a lock only briefly.
+    sqlite3_busy_timeout(handle, 5000);
+    return handle;
+}
+
+} // namespace
+
+std::shared_ptr<NativeConnection> SqliteDriver::connect(const QStringList& params)
+{
+    const QString path = parameter(params, QStringLiteral("SERVER NAME"));
+    if (path.isEmpty())
+        throw DbError(QStringLiteral("SERVER NAME (the database file) is not set"), ErrorCategory::Connection);
+    auto connection = std::make_shared<SqliteConnection>(openFile(path), parameter(params, QStringLiteral("USER NAME")));
+    // Oracle enforces foreign keys and compares text with case.
+    connection->execNative("PRAGMA foreign_keys = ON");
+    connection->execNative("PRAGMA case_sensitive_like = ON");
+    registerOracleBuiltins(*connection);
+    for (const ConnectionHook& hook : hooks())
+        hook(*connection);
+    return connection;
+}
+
+void SqliteDriver::addConnectionHook(ConnectionHook hook)
+{
+    hooks().push_back(std::move(hook));
+}
+
+void SqliteDriver::clearConnectionHooks()
+{
+    hooks().clear();
+}
+
+std::vector<SqliteDriver::ConnectionHook>& SqliteDriver::hooks()
+{
+    static std::vector<ConnectionHook> registered;
+    return registered;
+}
+
+} // namespace db

@@ -1,0 +1,372 @@
+#include "db/SqliteStatement.h"
+
+#include "db/Julian.h"
+#include "db/Param.h"
+#include "db/SqlParameterNames.h"
+#include "db/SqliteConnection.h"
+
+#include <sqlite3.h>
+
+namespace db {
+
+namespace {
+
+FieldType typeOfVariant(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return FieldType::Integer;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return FieldType::Float;
+    case QMetaType::QDateTime:
+    case QMetaType::QDate:
+        return FieldType::DateTime;
+    case QMetaType::QByteArray:
+        return FieldType::Blob;
+    case QMetaType::QString:
+        return FieldType::Text;
+    default:
+        return FieldType::Unknown;
+    }
+}
+
+QString textAt(sqlite3_stmt* stmt, int column)
+{
+    const char* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+    return QString::fromUtf8(text, sqlite3_column_bytes(stmt, column));
+}
+
+QVariant naturalValue(sqlite3_stmt* stmt, int column, int storage)
+{
+    switch (storage) {
+    case SQLITE_INTEGER:
+        return QVariant::fromValue<qint64>(sqlite3_column_int64(stmt, column));
+    case SQLITE_FLOAT:
+        return sqlite3_column_double(stmt, column);
+    case SQLITE_BLOB:
+        return QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt, column)), sqlite3_column_bytes(stmt, column));
+    default:
+        return textAt(stmt, column);
+    }
+}
+
+QVariant dateValue(sqlite3_stmt* stmt, int column, int storage)
+{
+    if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT)
+        return fromJulian(sqlite3_column_double(stmt, column));
+    const QDateTime parsed = QDateTime::fromString(textAt(stmt, column), Qt::ISODate);
+    return parsed.isValid() ? QVariant(parsed) : QVariant();
+}
+
+} // namespace
+
+SqliteStatement::SqliteStatement(SqliteConnection& connection, const QString& oracleSql)
+    : m_connection(connection), m_oracleSql(oracleSql), m_parameterNames(sqlParameterNames(oracleSql))
+{
+    m_translation = m_connection.translation(oracleSql, nullptr);
+    if (!m_translation->dependsOnParameterTypes)
+        compile();
+}
+
+SqliteStatement::~SqliteStatement()
+{
+    finalize();
+}
+
+void SqliteStatement::bind(const Param& param)
+{
+    bindValue(param.name(), param.value(), param.dataType());
+}
+
+void SqliteStatement::bindValue(const QString& name, const QVariant& value, FieldType type)
+{
+    if (m_running) {
+        // New values start a new execution; the rows of the old one are gone.
+        m_running = false;
+        m_rows = nullptr;
+    }
+    const FieldType effective = type == FieldType::Unknown ? typeOfVariant(value) : type;
+    m_bound.insert(name.toLower(), Bound{value, effective});
+}
+
+void SqliteStatement::execute()
+{
+    start();
+    if (m_rows)
+        runToEnd(m_rows);
+    m_running = false;
+    m_rows = nullptr;
+    if (m_translation->changesSchema)
+        afterSchemaChange();
+}
+
+bool SqliteStatement::step()
+{
+    if (!m_running)
+        start();
+    if (!m_rows)
+        return false;
+    if (stepOnce(m_rows))
+        return true;
+    m_running = false;
+    m_rows = nullptr;
+    if (m_translation->changesSchema)
+        afterSchemaChange();
+    return false;
+}
+
+int SqliteStatement::columnCount() const
+{
+    ensureCompiled();
+    return int(m_columns.size());
+}
+
+QString SqliteStatement::columnName(int column) const
+{
+    ensureCompiled();
+    return m_columns.at(column).name;
+}
+
+FieldType SqliteStatement::columnType(int column) const
+{
+    ensureCompiled();
+    return m_columns.at(column).type;
+}
+
+int SqliteStatement::columnSize(int column) const
+{
+    ensureCompiled();
+    return m_columns.at(column).size;
+}
+
+QVariant SqliteStatement::value(int column, FieldType asType) const
+{
+    if (!m_rows)
+        return {};
+    const int storage = sqlite3_column_type(m_rows, column);
+    if (storage == SQLITE_NULL)
+        return {};
+    switch (asType) {
+    case FieldType::DateTime:
+        return dateValue(m_rows, column, storage);
+    case FieldType::Integer:
+        return QVariant::fromValue<qint64>(sqlite3_column_int64(m_rows, column));
+    case FieldType::Float:
+        return sqlite3_column_double(m_rows, column);
+    case FieldType::Text:
+    case FieldType::Memo:
+        return textAt(m_rows, column);
+    case FieldType::Blob:
+        return QByteArray(static_cast<const char*>(sqlite3_column_blob(m_rows, column)), sqlite3_column_bytes(m_rows, column));
+    case FieldType::Unknown:
+        break;
+    }
+    return naturalValue(m_rows, column, storage);
+}
+
+void SqliteStatement::ensureCompiled() const
+{
+    if (!m_translation->dependsOnParameterTypes) {
+        if (m_compiled.empty())
+            compile();
+        return;
+    }
+    const QString signature = typeSignature();
+    if (!m_compiled.empty() && signature == m_compiledSignature)
+        return;
+    const ParameterTypes types = boundTypes();
+    m_translation = m_connection.translation(m_oracleSql, &types);
+    finalize();
+    compile();
+    m_compiledSignature = signature;
+}
+
+void SqliteStatement::compile() const
+{
+    for (const QString& sql : m_translation->statements) {
+        Compiled compiled;
+        const QByteArray utf8 = sql.toUtf8();
+        const int rc = sqlite3_prepare_v2(m_connection.raw(), utf8.constData(), int(utf8.size()), &compiled.stmt, nullptr);
+        if (rc != SQLITE_OK) {
+            finalize();
+            fail(rc);
+        }
+        const int count = sqlite3_bind_parameter_count(compiled.stmt);
+        for (int i = 1; i <= count; ++i) {
+            const char* name = sqlite3_bind_parameter_name(compiled.stmt, i);
+            if (name)
+                compiled.parameters.emplace_back(i, QString::fromUtf8(name + 1).toLower());
+        }
+        m_compiled.push_back(std::move(compiled));
+    }
+    if (m_compiled.empty())
+        throw DbError(QStringLiteral("empty statement"), ErrorCategory::Syntax);
+    readColumns();
+}
+
+void SqliteStatement::finalize() const
+{
+    for (Compiled& compiled : m_compiled)
+        sqlite3_finalize(compiled.stmt);
+    m_compiled.clear();
+    m_columns.clear();
+}
+
+void SqliteStatement::readColumns() const
+{
+    sqlite3_stmt* last = m_compiled.back().stmt;
+    const int count = sqlite3_column_count(last);
+    const auto& known = m_translation->columnTypes;
+    m_columns.clear();
+    m_columns.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        Column column;
+        column.name = QString::fromUtf8(sqlite3_column_name(last, i));
+        const char* declared = sqlite3_column_decltype(last, i);
+        const QString declaration = declared ? QString::fromUtf8(declared) : QString();
+        column.type = SqliteCatalog::typeFromDeclaration(declaration);
+        column.size = SqliteCatalog::sizeFromDeclaration(declaration);
+        // The adapter knows the type of computed columns SQLite leaves undeclared.
+        if (i < int(known.size()) && known[i] != FieldType::Unknown && column.type == FieldType::Unknown)
+            column.type = known[i];
+        m_columns.push_back(std::move(column));
+    }
+}
+
+QString SqliteStatement::typeSignature() const
+{
+    QString signature;
+    for (const QString& name : m_parameterNames)
+        signature += QString::number(int(m_bound.value(name.toLower()).type)) + QLatin1Char(',');
+    return signature;
+}
+
+ParameterTypes SqliteStatement::boundTypes() const
+{
+    ParameterTypes types;
+    for (auto it = m_bound.begin(); it != m_bound.end(); ++it)
+        types.insert(it.key(), it.value().type);
+    return types;
+}
+
+void SqliteStatement::start()
+{
+    ensureCompiled();
+    for (const Compiled& compiled : m_compiled) {
+        sqlite3_reset(compiled.stmt);
+        bindAll(compiled);
+    }
+    m_rowsAffected = 0;
+    m_running = true;
+    m_rows = nullptr;
+    if (m_compiled.size() > 1)
+        runBlock();
+    else
+        m_rows = m_compiled.back().stmt;
+}
+
+// The calls of an anonymous block succeed or fail together, as the block does in Oracle.
+void SqliteStatement::runBlock()
+{
+    m_connection.execNative("SAVEPOINT oracle_block");
+    try {
+        for (const Compiled& compiled : m_compiled)
+            runToEnd(compiled.stmt);
+    } catch (...) {
+        m_connection.execNative("ROLLBACK TO oracle_block");
+        m_connection.execNative("RELEASE oracle_block");
+        m_running = false;
+        throw;
+    }
+    m_connection.execNative("RELEASE oracle_block");
+    m_running = false;
+}
+
+void SqliteStatement::bindAll(const Compiled& compiled)
+{
+    sqlite3_clear_bindings(compiled.stmt);
+    for (const auto& [index, name] : compiled.parameters) {
+        const auto it = m_bound.constFind(name);
+        if (it != m_bound.constEnd())
+            bindOne(compiled.stmt, index, it.value());
+    }
+}
+
+void SqliteStatement::bindOne(sqlite3_stmt* stmt, int index, const Bound& bound)
+{
+    const QVariant& v = bound.value;
+    if (!v.isValid() || v.isNull()) {
+        sqlite3_bind_null(stmt, index);
+        return;
+    }
+    switch (bound.type) {
+    case FieldType::DateTime:
+        sqlite3_bind_double(stmt, index, toJulian(v.typeId() == QMetaType::QDate ? v.toDate().startOfDay() : v.toDateTime()));
+        return;
+    case FieldType::Integer:
+        sqlite3_bind_int64(stmt, index, v.toLongLong());
+        return;
+    case FieldType::Float:
+        sqlite3_bind_double(stmt, index, v.toDouble());
+        return;
+    case FieldType::Blob: {
+        const QByteArray bytes = v.toByteArray();
+        if (bytes.isEmpty())
+            sqlite3_bind_null(stmt, index);
+        else
+            sqlite3_bind_blob(stmt, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+        return;
+    }
+    default: {
+        // Oracle has no empty string: '' is null.
+        const QByteArray text = v.toString().toUtf8();
+        if (text.isEmpty())
+            sqlite3_bind_null(stmt, index);
+        else
+            sqlite3_bind_text(stmt, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+    }
+    }
+}
+
+bool SqliteStatement::stepOnce(sqlite3_stmt* stmt)
+{
+    const int rc = sqlite3_step(stmt);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE) {
+        if (!sqlite3_stmt_readonly(stmt))
+            m_rowsAffected += sqlite3_changes(m_connection.raw());
+        return false;
+    }
+    m_running = false;
+    m_rows = nullptr;
+    const DbError failure = m_connection.error(rc);
+    sqlite3_reset(stmt);
+    throw failure;
+}
+
+void SqliteStatement::runToEnd(sqlite3_stmt* stmt)
+{
+    while (stepOnce(stmt)) {
+    }
+}
+
+void SqliteStatement::afterSchemaChange()
+{
+    for (const QString& schema : m_translation->createdSchemas)
+        m_connection.catalog().addSchema(schema);
+    m_connection.schemaChanged();
+}
+
+void SqliteStatement::fail(int rc) const
+{
+    throw m_connection.error(rc);
+}
+
+} // namespace db

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "db/NativeStatement.h"
+#include "db/OracleToSqlite.h"
+
+#include <QHash>
+#include <memory>
+#include <vector>
+
+struct sqlite3_stmt;
+
+namespace db {
+
+class SqliteConnection;
+
+// A prepared Oracle statement on SQLite. The adapter's translation may be several
+// SQLite statements (an anonymous block): they run in order, atomically, and the
+// last one gives the rows. Bound values are kept, so a statement whose
+// translation depends on the parameter types is recompiled when they change.
+// The statement must not outlive its connection.
+class SqliteStatement : public NativeStatement {
+public:
+    SqliteStatement(SqliteConnection& connection, const QString& oracleSql);
+    ~SqliteStatement() override;
+    SqliteStatement(const SqliteStatement&) = delete;
+    SqliteStatement& operator=(const SqliteStatement&) = delete;
+
+    QStringList parameterNames() const override { return m_parameterNames; }
+    void bind(const Param& param) override;
+    // Binds by name; a QDateTime travels as a Julian REAL, empty text as null (as in Oracle).
+    void bindValue(const QString& name, const QVariant& value, FieldType type);
+    void execute() override;
+    bool step() override;
+    int rowsAffected() const override { return m_rowsAffected; }
+
+    int columnCount() const override;
+    QString columnName(int column) const override;
+    FieldType columnType(int column) const override;
+    int columnSize(int column) const override;
+    QVariant value(int column, FieldType asType) const override;
+
+private:
+    struct Bound {
+        QVariant value;
+        FieldType type = FieldType::Unknown;
+    };
+    struct Compiled {
+        sqlite3_stmt* stmt = nullptr;
+        std::vector<std::pair<int, QString>> parameters;  // SQLite index, lower-case name
+    };
+    struct Column {
+        QString name;
+        FieldType type = FieldType::Unknown;
+        int size = 0;
+    };
+
+    void ensureCompiled() const;
+    void compile() const;
+    void finalize() const;
+    void readColumns() const;
+    QString typeSignature() const;
+    ParameterTypes boundTypes() const;
+    void start();
+    void bindAll(const Compiled& compiled);
+    void bindOne(sqlite3_stmt* stmt, int index, const Bound& bound);
+    bool stepOnce(sqlite3_stmt* stmt);
+    void runToEnd(sqlite3_stmt* stmt);
+    void runBlock();
+    void afterSchemaChange();
+    [[noreturn]] void fail(int rc) const;
+
+    SqliteConnection& m_connection;
+    QString m_oracleSql;
+    QStringList m_parameterNames;
+    QHash<QString, Bound> m_bound;
+    mutable std::shared_ptr<const SqliteTranslation> m_translation;
+    mutable QString m_compiledSignature;
+    mutable std::vector<Compiled> m_compiled;
+    mutable std::vector<Column> m_columns;
+    sqlite3_stmt* m_rows = nullptr;  // the statement whose rows are being read
+    bool m_running = false;
+    int m_rowsAffected = 0;
+};
+
+} // namespace db
