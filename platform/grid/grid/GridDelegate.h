@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QStyledItemDelegate>
+
+namespace grid {
+
+class TableView;
+
+// Paints each cell with the colours the view's style sheet and custom-draw
+// handler chose, check-box columns as a centred check box, and toggles a check
+// box on a click or the space bar when its column may be edited.
+class GridDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    explicit GridDelegate(TableView& view);
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+protected:
+    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                     const QModelIndex& index) override;
+
+private:
+    void paintCheck(QPainter* painter, const QStyleOptionViewItem& option, bool checked) const;
+
+    TableView& m_view;
+};
+
+} // namespace grid

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QHeaderView>
+
+namespace grid {
+
+class TableView;
+
+// Column titles in the style sheet's header colours, with the sort order of each
+// column; a banded view adds a row of band captions above them, each spanning the
+// visible columns of its band. A click on the band row does not count as a title
+// click.
+class GridHeader : public QHeaderView {
+    Q_OBJECT
+public:
+    explicit GridHeader(TableView& view);
+
+    int bandRowHeight() const;
+    QSize sizeHint() const override;
+
+protected:
+    void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    int rowHeight() const;
+    void paintBands(QPainter& painter) const;
+    QRect bandRect(int band) const;
+    void paintSortMark(QPainter* painter, const QRect& rect, int logicalIndex) const;
+
+    TableView& m_view;
+    bool m_pressInBandRow = false;
+};
+
+} // namespace grid

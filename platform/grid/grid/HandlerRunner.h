@@ -1,0 +1,20 @@
+#pragma once
+
+#include <functional>
+
+namespace grid {
+
+// Every handler a screen binds to a view (title click, double click, custom
+// drawing) and every dataset call a view makes on the user's behalf (moving the
+// record, toggling a check box, fetching rows) runs through the runner, so that
+// no exception leaves a Qt event. The runner hands a failure to the application's
+// exception handler and swallows the silent abort.
+using HandlerRunner = std::function<bool(const std::function<void()>&)>;
+
+// Returns true when the handler ran to its end.
+bool runHandler(const std::function<void()>& handler);
+
+// Replaces the runner (an empty function restores the built-in one).
+void setHandlerRunner(HandlerRunner runner);
+
+} // namespace grid
