@@ -65,6 +65,10 @@ public:
     NativeConnection& native() const;  // opens the component when closed
     void registerQuery(Query* query);
     void unregisterQuery(Query* query);
+    // Before a write or a transaction command: every open query on this native
+    // connection (in any component sharing it) reads its remaining rows, so that no
+    // half-read statement keeps the write from committing at once.
+    void finishPendingReads();
 
 private:
     std::unique_ptr<DatabasePrivate> m_d;

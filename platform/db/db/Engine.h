@@ -3,6 +3,7 @@
 #include <QString>
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace db {
 
@@ -17,7 +18,8 @@ public:
     static Engine& instance();
 
     Session& defaultSession();
-    Session& session(const QString& name);  // created on first use
+    Session& session(const QString& name);  // created on first use; names matched without regard to case
+    std::vector<Session*> sessions() const;
 
     void registerDriver(std::shared_ptr<Driver> driver);  // by driver->name()
     void setDriverAlias(const QString& alias, const QString& driverName);

@@ -44,7 +44,7 @@ const QVariant& RowStore::current(RowId id, int column) const
 
 std::vector<QVariant> RowStore::currentRow(RowId id) const
 {
-    std::vector<QVariant> row(size_t(m_columns));
+    std::vector<QVariant> row(static_cast<size_t>(m_columns));
     for (int c = 0; c < m_columns; ++c)
         row[size_t(c)] = current(id, c);
     return row;
@@ -52,7 +52,7 @@ std::vector<QVariant> RowStore::currentRow(RowId id) const
 
 std::vector<QVariant> RowStore::baseRow(RowId id) const
 {
-    std::vector<QVariant> row(size_t(m_columns));
+    std::vector<QVariant> row(static_cast<size_t>(m_columns));
     for (int c = 0; c < m_columns; ++c)
         row[size_t(c)] = base(id, c);
     return row;
