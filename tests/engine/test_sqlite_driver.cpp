@@ -68,13 +68,13 @@ TEST(SqliteDriver, statementBindsByNameStepsAndTypesColumns)
 
     auto select = c->prepare(QStringLiteral("SELECT id, nome, valor, data, id + 1 AS soma FROM t"));
     ASSERT_EQ(select->columnCount(), 5);
-    EXPECT_EQ(select->columnName(1), QStringLiteral("nome"));
+    EXPECT_EQ(select->columnName(1), QStringLiteral("NOME"));
     EXPECT_EQ(select->columnType(0), FieldType::Integer);
     EXPECT_EQ(select->columnType(1), FieldType::Text);
     EXPECT_EQ(select->columnSize(1), 40);
     EXPECT_EQ(select->columnType(2), FieldType::Float);
     EXPECT_EQ(select->columnType(3), FieldType::DateTime);
-    EXPECT_EQ(select->columnType(4), FieldType::Unknown);
+    EXPECT_EQ(select->columnType(4), FieldType::Integer);  // the adapter types id + 1
     ASSERT_TRUE(select->step());
     EXPECT_EQ(select->value(1, FieldType::Text).toString(), QStringLiteral("Código ção"));
     EXPECT_DOUBLE_EQ(select->value(2, FieldType::Float).toDouble(), 2.5);

@@ -1,19 +1,440 @@
 #include "db/OracleBuiltins.h"
 
+#include "db/Julian.h"
+#include "db/OracleFormat.h"
 #include "db/SqliteConnection.h"
 
+#include <QRegularExpression>
+#include <cmath>
 #include <sqlite3.h>
 
 namespace db {
 
 namespace {
 
-void userFunction(sqlite3_context* context, int, sqlite3_value**)
+using Args = sqlite3_value**;
+
+SqliteConnection& connectionOf(sqlite3_context* context)
 {
-    auto* connection = static_cast<SqliteConnection*>(sqlite3_user_data(context));
-    const QByteArray name = connection->userName().toUpper().toUtf8();
-    sqlite3_result_text(context, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+    return *static_cast<SqliteConnection*>(sqlite3_user_data(context));
 }
+
+// Runs a built-in's body; a DbError becomes the statement's error (exceptions must
+// not cross SQLite's C frames).
+template <typename Body>
+void guarded(sqlite3_context* context, Body body)
+{
+    try {
+        body();
+    } catch (const DbError& e) {
+        connectionOf(context).noteFunctionError(e.message(), e.category());
+        const QByteArray text = e.message().toUtf8();
+        sqlite3_result_error(context, text.constData(), int(text.size()));
+    } catch (const std::exception& e) {
+        sqlite3_result_error(context, e.what(), -1);
+    }
+}
+
+bool isNull(sqlite3_value* v)
+{
+    return sqlite3_value_type(v) == SQLITE_NULL;
+}
+
+bool isNumber(sqlite3_value* v)
+{
+    const int type = sqlite3_value_type(v);
+    return type == SQLITE_INTEGER || type == SQLITE_FLOAT;
+}
+
+// Oracle's implicit conversion to text: numbers without a trailing ".0".
+QString textOf(sqlite3_value* v)
+{
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER:
+        return QString::number(sqlite3_value_int64(v));
+    case SQLITE_FLOAT:
+        return OracleFormat::numberText(sqlite3_value_double(v));
+    case SQLITE_NULL:
+        return {};
+    default:
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
+    }
+}
+
+QDateTime dateOf(sqlite3_value* v)
+{
+    if (isNumber(v))
+        return fromJulian(sqlite3_value_double(v));
+    const QDateTime parsed = OracleFormat::parseDate(textOf(v), {});
+    return parsed;
+}
+
+void resultText(sqlite3_context* context, const QString& text)
+{
+    if (text.isEmpty()) {  // Oracle has no empty string
+        sqlite3_result_null(context);
+        return;
+    }
+    const QByteArray utf8 = text.toUtf8();
+    sqlite3_result_text(context, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+}
+
+void resultDate(sqlite3_context* context, const QDateTime& value)
+{
+    sqlite3_result_double(context, toJulian(value));
+}
+
+void resultNumber(sqlite3_context* context, double value)
+{
+    if (value == std::floor(value) && std::fabs(value) < 9e15)
+        sqlite3_result_int64(context, qint64(value));
+    else
+        sqlite3_result_double(context, value);
+}
+
+QString displayName(const QString& mapped)
+{
+    return QString(mapped).replace(QLatin1String("__"), QLatin1String(".")).toUpper();
+}
+
+DbError noSequence(const QString& mapped)
+{
+    return DbError(QStringLiteral("ORA-02289: sequence does not exist: %1").arg(displayName(mapped)), ErrorCategory::NotFound);
+}
+
+// --- functions -----------------------------------------------------------------------
+
+void userFunction(sqlite3_context* context, int, Args)
+{
+    resultText(context, connectionOf(context).userName().toUpper());
+}
+
+void nextvalFunction(sqlite3_context* context, int, Args argv)
+{
+    guarded(context, [&] {
+        SqliteConnection& connection = connectionOf(context);
+        const QString name = textOf(argv[0]);
+        sqlite3_stmt* stmt = nullptr;
+        const char* sql = "UPDATE oracle_sequences SET next_value = next_value + increment WHERE name = ?1 "
+                          "RETURNING next_value - increment";
+        if (sqlite3_prepare_v2(connection.raw(), sql, -1, &stmt, nullptr) != SQLITE_OK)
+            throw noSequence(name);
+        const QByteArray utf8 = name.toUtf8();
+        sqlite3_bind_text(stmt, 1, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+        const int rc = sqlite3_step(stmt);
+        const qint64 value = rc == SQLITE_ROW ? sqlite3_column_int64(stmt, 0) : 0;
+        sqlite3_finalize(stmt);
+        if (rc != SQLITE_ROW)
+            throw noSequence(name);
+        connection.setSessionValue(QStringLiteral("oracle.currval.") + name, value);
+        sqlite3_result_int64(context, value);
+    });
+}
+
+// CURRVAL is the session's own last NEXTVAL, as in Oracle.
+void currvalFunction(sqlite3_context* context, int, Args argv)
+{
+    guarded(context, [&] {
+        const QString name = textOf(argv[0]);
+        const QVariant value = connectionOf(context).sessionValue(QStringLiteral("oracle.currval.") + name);
+        if (!value.isValid())
+            throw DbError(QStringLiteral("ORA-08002: sequence %1.CURRVAL is not yet defined in this session").arg(displayName(name)));
+        sqlite3_result_int64(context, value.toLongLong());
+    });
+}
+
+void truncDateFunction(sqlite3_context* context, int argc, Args argv)
+{
+    guarded(context, [&] {
+        if (isNull(argv[0]) || (argc > 1 && isNull(argv[1])))
+            return sqlite3_result_null(context);
+        resultDate(context, OracleFormat::truncateDate(dateOf(argv[0]), argc > 1 ? textOf(argv[1]) : QString()));
+    });
+}
+
+void truncNumberFunction(sqlite3_context* context, int argc, Args argv)
+{
+    if (isNull(argv[0]) || (argc > 1 && isNull(argv[1])))
+        return sqlite3_result_null(context);
+    const double places = argc > 1 ? std::trunc(sqlite3_value_double(argv[1])) : 0;
+    const double factor = std::pow(10.0, places);
+    resultNumber(context, std::trunc(sqlite3_value_double(argv[0]) * factor) / factor);
+}
+
+void toCharDateFunction(sqlite3_context* context, int, Args argv)
+{
+    guarded(context, [&] {
+        if (isNull(argv[0]))
+            return sqlite3_result_null(context);
+        const QString format = isNull(argv[1]) ? OracleFormat::defaultDateFormat() : textOf(argv[1]);
+        resultText(context, OracleFormat::formatDate(dateOf(argv[0]), format));
+    });
+}
+
+void toCharNumberFunction(sqlite3_context* context, int, Args argv)
+{
+    guarded(context, [&] {
+        if (isNull(argv[0]))
+            return sqlite3_result_null(context);
+        if (!isNumber(argv[0]))
+            return resultText(context, textOf(argv[0]));
+        const double value = sqlite3_value_double(argv[0]);
+        resultText(context, isNull(argv[1]) ? OracleFormat::numberText(value) : OracleFormat::formatNumber(value, textOf(argv[1])));
+    });
+}
+
+void toDateFunction(sqlite3_context* context, int argc, Args argv)
+{
+    guarded(context, [&] {
+        if (isNull(argv[0]))
+            return sqlite3_result_null(context);
+        if (isNumber(argv[0]))
+            return sqlite3_result_double(context, sqlite3_value_double(argv[0]));
+        const QString format = argc > 1 && !isNull(argv[1]) ? textOf(argv[1]) : QString();
+        resultDate(context, OracleFormat::parseDate(textOf(argv[0]).trimmed(), format));
+    });
+}
+
+void toNumberFunction(sqlite3_context* context, int, Args argv)
+{
+    guarded(context, [&] {
+        if (isNull(argv[0]) || isNumber(argv[0]))
+            return sqlite3_result_value(context, argv[0]);
+        bool ok = false;
+        const double value = textOf(argv[0]).trimmed().toDouble(&ok);
+        if (!ok)
+            throw DbError(QStringLiteral("ORA-01722: invalid number"));
+        resultNumber(context, value);
+    });
+}
+
+void addMonthsFunction(sqlite3_context* context, int, Args argv)
+{
+    guarded(context, [&] {
+        if (isNull(argv[0]) || isNull(argv[1]))
+            return sqlite3_result_null(context);
+        resultDate(context, OracleFormat::addMonths(dateOf(argv[0]), int(std::trunc(sqlite3_value_double(argv[1])))));
+    });
+}
+
+void lastDayFunction(sqlite3_context* context, int, Args argv)
+{
+    guarded(context, [&] {
+        if (isNull(argv[0]))
+            return sqlite3_result_null(context);
+        resultDate(context, OracleFormat::lastDay(dateOf(argv[0])));
+    });
+}
+
+// Whole months when both days are the same day or both month ends; otherwise the
+// rest counts in 31-day months, as Oracle computes it.
+void monthsBetweenFunction(sqlite3_context* context, int, Args argv)
+{
+    guarded(context, [&] {
+        if (isNull(argv[0]) || isNull(argv[1]))
+            return sqlite3_result_null(context);
+        const QDateTime a = dateOf(argv[0]);
+        const QDateTime b = dateOf(argv[1]);
+        const int months = (a.date().year() - b.date().year()) * 12 + a.date().month() - b.date().month();
+        const bool bothEnds = a.date().day() == a.date().daysInMonth() && b.date().day() == b.date().daysInMonth();
+        if (a.date().day() == b.date().day() || bothEnds)
+            return resultNumber(context, months);
+        const double dayA = a.date().day() + a.time().msecsSinceStartOfDay() / 86400000.0;
+        const double dayB = b.date().day() + b.time().msecsSinceStartOfDay() / 86400000.0;
+        sqlite3_result_double(context, months + (dayA - dayB) / 31.0);
+    });
+}
+
+void padFunction(sqlite3_context* context, int argc, Args argv, bool right)
+{
+    if (isNull(argv[0]) || isNull(argv[1]) || (argc > 2 && isNull(argv[2])))
+        return sqlite3_result_null(context);
+    const QString text = textOf(argv[0]);
+    const int width = int(std::trunc(sqlite3_value_double(argv[1])));
+    const QString pad = argc > 2 ? textOf(argv[2]) : QStringLiteral(" ");
+    if (width <= 0 || pad.isEmpty())
+        return sqlite3_result_null(context);
+    if (text.size() >= width)
+        return resultText(context, text.left(width));
+    QString fill;
+    while (fill.size() < width - text.size())
+        fill += pad;
+    fill.truncate(width - text.size());
+    resultText(context, right ? text + fill : fill + text);
+}
+
+void rpadFunction(sqlite3_context* context, int argc, Args argv)
+{
+    padFunction(context, argc, argv, true);
+}
+
+void lpadFunction(sqlite3_context* context, int argc, Args argv)
+{
+    padFunction(context, argc, argv, false);
+}
+
+// SUBSTR counts from 1 (0 counts as 1) and from the end when negative.
+void substrFunction(sqlite3_context* context, int argc, Args argv)
+{
+    if (isNull(argv[0]) || isNull(argv[1]) || (argc > 2 && isNull(argv[2])))
+        return sqlite3_result_null(context);
+    const QString text = textOf(argv[0]);
+    qint64 start = qint64(std::trunc(sqlite3_value_double(argv[1])));
+    if (start == 0)
+        start = 1;
+    if (start < 0)
+        start = text.size() + start + 1;
+    if (start < 1 || start > text.size())
+        return sqlite3_result_null(context);
+    const qint64 length = argc > 2 ? qint64(std::trunc(sqlite3_value_double(argv[2]))) : text.size();
+    if (length < 1)
+        return sqlite3_result_null(context);
+    resultText(context, text.mid(start - 1, length));
+}
+
+// Oracle's || skips nulls; a result with no text at all is null.
+void concatFunction(sqlite3_context* context, int argc, Args argv)
+{
+    QString out;
+    for (int i = 0; i < argc; ++i)
+        out += textOf(argv[i]);
+    resultText(context, out);
+}
+
+void modFunction(sqlite3_context* context, int, Args argv)
+{
+    if (isNull(argv[0]) || isNull(argv[1]))
+        return sqlite3_result_null(context);
+    const double a = sqlite3_value_double(argv[0]);
+    const double b = sqlite3_value_double(argv[1]);
+    resultNumber(context, b == 0 ? a : a - b * std::trunc(a / b));
+}
+
+void upperFunction(sqlite3_context* context, int, Args argv)
+{
+    if (isNull(argv[0]))
+        return sqlite3_result_null(context);
+    resultText(context, textOf(argv[0]).toUpper());
+}
+
+void lowerFunction(sqlite3_context* context, int, Args argv)
+{
+    if (isNull(argv[0]))
+        return sqlite3_result_null(context);
+    resultText(context, textOf(argv[0]).toLower());
+}
+
+void initcapFunction(sqlite3_context* context, int, Args argv)
+{
+    if (isNull(argv[0]))
+        return sqlite3_result_null(context);
+    QString text = textOf(argv[0]).toLower();
+    bool start = true;
+    for (QChar& c : text) {
+        if (start && c.isLetter())
+            c = c.toUpper();
+        start = !c.isLetterOrNumber();
+    }
+    resultText(context, text);
+}
+
+void setRoleFunction(sqlite3_context* context, int, Args argv)
+{
+    guarded(context, [&] {
+        throw DbError(QStringLiteral("ORA-01924: role '%1' not granted or does not exist").arg(textOf(argv[0])));
+    });
+}
+
+// --- LISTAGG -----------------------------------------------------------------------------
+
+struct ListaggEntry {
+    QString value;
+    std::vector<QVariant> keys;
+};
+
+struct ListaggState {
+    QString separator;
+    std::vector<bool> descending;
+    std::vector<ListaggEntry> entries;
+};
+
+QVariant keyOf(sqlite3_value* v)
+{
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER:
+    case SQLITE_FLOAT:
+        return sqlite3_value_double(v);
+    case SQLITE_NULL:
+        return {};
+    default:
+        return textOf(v);
+    }
+}
+
+// Oracle's order: nulls after every value ascending, before them descending.
+int compareKeys(const QVariant& a, const QVariant& b, bool descending)
+{
+    if (!a.isValid() || !b.isValid()) {
+        const int nullOrder = !a.isValid() && !b.isValid() ? 0 : (!a.isValid() ? 1 : -1);
+        return descending ? -nullOrder : nullOrder;
+    }
+    int order;
+    const bool aNumber = a.typeId() == QMetaType::Double;
+    const bool bNumber = b.typeId() == QMetaType::Double;
+    if (aNumber && bNumber)
+        order = a.toDouble() < b.toDouble() ? -1 : (a.toDouble() > b.toDouble() ? 1 : 0);
+    else if (aNumber != bNumber)
+        order = aNumber ? -1 : 1;
+    else
+        order = a.toString().compare(b.toString());
+    return descending ? -order : order;
+}
+
+ListaggState*& listaggSlot(sqlite3_context* context)
+{
+    return *static_cast<ListaggState**>(sqlite3_aggregate_context(context, sizeof(ListaggState*)));
+}
+
+void listaggStep(sqlite3_context* context, int argc, Args argv)
+{
+    ListaggState*& state = listaggSlot(context);
+    if (!state) {
+        state = new ListaggState;
+        state->separator = textOf(argv[1]);
+        for (int i = 3; i < argc; i += 2)
+            state->descending.push_back(textOf(argv[i]) == QLatin1String("D"));
+    }
+    if (isNull(argv[0]))
+        return;
+    ListaggEntry entry{textOf(argv[0]), {}};
+    for (int i = 2; i < argc; i += 2)
+        entry.keys.push_back(keyOf(argv[i]));
+    state->entries.push_back(std::move(entry));
+}
+
+void listaggFinal(sqlite3_context* context)
+{
+    ListaggState* state = listaggSlot(context);
+    if (!state)
+        return sqlite3_result_null(context);
+    std::stable_sort(state->entries.begin(), state->entries.end(), [state](const ListaggEntry& a, const ListaggEntry& b) {
+        for (size_t k = 0; k < a.keys.size(); ++k) {
+            const int order = compareKeys(a.keys[k], b.keys[k], state->descending[k]);
+            if (order != 0)
+                return order < 0;
+        }
+        return false;
+    });
+    QStringList values;
+    for (const ListaggEntry& entry : state->entries)
+        values << entry.value;
+    const QString separator = state->separator;
+    delete state;
+    listaggSlot(context) = nullptr;
+    resultText(context, values.join(separator));
+}
+
+// --- registration ------------------------------------------------------------------------
 
 void addFunction(SqliteConnection& connection, const char* name, int nArgs,
                  void (*function)(sqlite3_context*, int, sqlite3_value**), bool deterministic)
@@ -25,6 +446,28 @@ void addFunction(SqliteConnection& connection, const char* name, int nArgs,
         throw connection.error(rc);
 }
 
+void addRange(SqliteConnection& connection, const char* name, int least, int most,
+              void (*function)(sqlite3_context*, int, sqlite3_value**), bool deterministic = true)
+{
+    for (int n = least; n <= most; ++n)
+        addFunction(connection, name, n, function, deterministic);
+}
+
+// Schemas of tables already in the file (talvo__config_talvo was created as
+// talvo.config_talvo), so schema-qualified names work on any suite file.
+void registerExistingSchemas(SqliteConnection& connection)
+{
+    sqlite3_stmt* stmt = nullptr;
+    const char* sql = "SELECT name FROM sqlite_master WHERE type IN ('table','view') AND name LIKE '%\\_\\_%' ESCAPE '\\'";
+    if (sqlite3_prepare_v2(connection.raw(), sql, -1, &stmt, nullptr) != SQLITE_OK)
+        return;
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        const QString name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+        connection.catalog().addSchema(name.section(QLatin1String("__"), 0, 0));
+    }
+    sqlite3_finalize(stmt);
+}
+
 } // namespace
 
 void registerOracleBuiltins(SqliteConnection& connection)
@@ -32,6 +475,32 @@ void registerOracleBuiltins(SqliteConnection& connection)
     // A temporary view: every connection has its own DUAL and the file is not written.
     connection.execNative("CREATE TEMP VIEW IF NOT EXISTS dual AS SELECT 'X' AS dummy");
     addFunction(connection, "oracle_user", 0, userFunction, true);
+    addFunction(connection, "oracle_nextval", 1, nextvalFunction, false);
+    addFunction(connection, "oracle_currval", 1, currvalFunction, false);
+    addRange(connection, "oracle_trunc_date", 1, 2, truncDateFunction);
+    addRange(connection, "oracle_trunc_number", 1, 2, truncNumberFunction);
+    addFunction(connection, "oracle_to_char_date", 2, toCharDateFunction, true);
+    addFunction(connection, "oracle_to_char_number", 2, toCharNumberFunction, true);
+    addRange(connection, "oracle_to_date", 1, 2, toDateFunction);
+    addFunction(connection, "oracle_to_number", 1, toNumberFunction, true);
+    addFunction(connection, "oracle_add_months", 2, addMonthsFunction, true);
+    addFunction(connection, "oracle_last_day", 1, lastDayFunction, true);
+    addFunction(connection, "oracle_months_between", 2, monthsBetweenFunction, true);
+    addRange(connection, "oracle_rpad", 2, 3, rpadFunction);
+    addRange(connection, "oracle_lpad", 2, 3, lpadFunction);
+    addRange(connection, "oracle_substr", 2, 3, substrFunction);
+    addFunction(connection, "oracle_concat", -1, concatFunction, true);
+    addFunction(connection, "oracle_mod", 2, modFunction, true);
+    addFunction(connection, "oracle_initcap", 1, initcapFunction, true);
+    // Oracle's UPPER and LOWER know accented letters ("ção" -> "ÇÃO"); SQLite's only ASCII.
+    addFunction(connection, "upper", 1, upperFunction, true);
+    addFunction(connection, "lower", 1, lowerFunction, true);
+    addFunction(connection, "set_role", 2, setRoleFunction, false);
+    const int rc = sqlite3_create_function_v2(connection.raw(), "oracle_listagg", -1, SQLITE_UTF8, &connection, nullptr,
+                                              listaggStep, listaggFinal, nullptr);
+    if (rc != SQLITE_OK)
+        throw connection.error(rc);
+    registerExistingSchemas(connection);
 }
 
 } // namespace db

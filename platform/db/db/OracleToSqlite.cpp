@@ -1,6 +1,6 @@
 #include "db/OracleToSqlite.h"
 
-#include "db/SqlParameterNames.h"
+#include "db/OracleTranslator.h"
 
 namespace db {
 
@@ -9,12 +9,9 @@ SqliteTranslation OracleToSqlite::translate(const QString& oracleSql) const
     return translate(oracleSql, nullptr);
 }
 
-SqliteTranslation OracleToSqlite::translate(const QString& oracleSql, const ParameterTypes*) const
+SqliteTranslation OracleToSqlite::translate(const QString& oracleSql, const ParameterTypes* parameterTypes) const
 {
-    SqliteTranslation translation;
-    translation.statements << oracleSql;
-    translation.parameterNames = sqlParameterNames(oracleSql);
-    return translation;
+    return OracleTranslator(m_catalog, parameterTypes).translate(oracleSql);
 }
 
 } // namespace db

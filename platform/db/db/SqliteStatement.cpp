@@ -227,7 +227,9 @@ void SqliteStatement::readColumns() const
     m_columns.reserve(count);
     for (int i = 0; i < count; ++i) {
         Column column;
-        column.name = QString::fromUtf8(sqlite3_column_name(last, i));
+        // Oracle reports unquoted names in upper case; the adapter knows the quoted ones.
+        const QString named = m_translation->columnNames.size() == count ? m_translation->columnNames[i] : QString();
+        column.name = named.isEmpty() ? QString::fromUtf8(sqlite3_column_name(last, i)).toUpper() : named;
         const char* declared = sqlite3_column_decltype(last, i);
         const QString declaration = declared ? QString::fromUtf8(declared) : QString();
         column.type = SqliteCatalog::typeFromDeclaration(declaration);

@@ -1,0 +1,117 @@
+#pragma once
+
+#include "db/OracleFragment.h"
+#include "db/OracleToSqlite.h"
+#include "db/SqlToken.h"
+
+#include <vector>
+
+namespace db {
+
+class OracleScope;
+class SqliteCatalog;
+
+// Translates one Oracle statement into SQLite, token by token: a recursive-descent
+// pass that re-emits every token with its lead (so comments survive) and rewrites
+// the Oracle constructs it meets. It works out expression types as it goes, because
+// TRUNC, TO_CHAR and || mean different things for dates and numbers. A construct it
+// does not know fails with DbError (Syntax) naming it. Used once per statement.
+class OracleTranslator {
+public:
+    OracleTranslator(const SqliteCatalog& catalog, const ParameterTypes* parameterTypes);
+    SqliteTranslation translate(const QString& oracleSql);
+
+private:
+    // tokens
+    const SqlToken& cur() const { return m_tokens[size_t(m_pos)]; }
+    const SqlToken& peek(int ahead = 1) const;
+    bool atWord(const char* word) const { return cur().isWord(word); }
+    bool atSymbol(const char* symbol) const { return cur().isSymbol(symbol); }
+    bool atName() const;
+    OracleFragment take();
+    QString takeText() { return take().full(); }
+    QString expectWord(const char* word);
+    QString expectSymbol(const char* symbol);
+    [[noreturn]] void unsupported(const QString& construct) const;
+    [[noreturn]] void unexpected() const;
+
+    // statements
+    QString statement();
+    QString finishStatement(const QString& sql);
+    void anonymousBlock();
+    QString blockCall();
+    bool translateSetRole(const QString& sql);
+    QString insertStatement();
+    QString updateStatement();
+    QString deleteStatement();
+    QString targetTable(OracleScope& scope);
+    QString tableReference(QString& mapped);
+    QString commentStatement();
+
+    // DDL
+    QString createStatement();
+    QString createTable();
+    QString createView(bool orReplace);
+    QString createIndex();
+    QString createSequence();
+    QString dropStatement();
+    QString ddlName();
+    QString tableElements();
+    QString sequenceNumber();
+
+    // queries
+    QString selectStatement(const OracleScope* outer, OracleColumns* columns);
+    QString queryTerm(const OracleScope* outer, OracleColumns* columns);
+    QString queryBlock(const OracleScope* outer, OracleColumns* columns);
+    int clausePosition(const char* keyword) const;
+    QString selectList(const OracleScope& scope, OracleColumns* columns, int end);
+    QString selectItem(const OracleScope& scope, OracleColumns& columns);
+    QString fromClause(OracleScope& scope, const OracleScope* outer);
+    QString fromItem(OracleScope& scope, const OracleScope* outer);
+    bool atJoin() const;
+    QString orderBy(const OracleScope& scope);
+    QString orderItem(const OracleScope& scope);
+    QString expressionList(const OracleScope& scope);
+    bool atAlias() const;
+    QString aliasName(const SqlToken& token) const;
+
+    // expressions
+    OracleFragment condition(const OracleScope& scope);
+    OracleFragment conjunction(const OracleScope& scope);
+    OracleFragment negation(const OracleScope& scope);
+    OracleFragment comparison(const OracleScope& scope);
+    QString predicateTail(const OracleScope& scope);
+    QString inList(const OracleScope& scope);
+    OracleFragment additive(const OracleScope& scope);
+    OracleFragment multiplicative(const OracleScope& scope);
+    OracleFragment unary(const OracleScope& scope);
+    OracleFragment primary(const OracleScope& scope);
+    OracleFragment parenthesized(const OracleScope& scope);
+    OracleFragment caseExpression(const OracleScope& scope);
+    OracleFragment castExpression(const OracleScope& scope);
+    OracleFragment extractExpression(const OracleScope& scope);
+    OracleFragment nameOrCall(const OracleScope& scope);
+    OracleFragment schemaMember(const QStringList& parts, const OracleFragment& first, const OracleScope& scope);
+    OracleFragment functionCall(const QString& name, const OracleFragment& nameToken, const OracleScope& scope);
+    OracleFragment knownFunction(const QString& name, const OracleFragment& head, std::vector<OracleFragment>& args,
+                                 const OracleScope& scope);
+    std::vector<OracleFragment> arguments(const OracleScope& scope);
+    QString callArguments(const OracleScope& scope);
+    QString overClause(const OracleScope& scope);
+    OracleFragment listagg(const OracleFragment& head, std::vector<OracleFragment>& args, const OracleScope& scope);
+    OracleFragment decode(const OracleFragment& head, std::vector<OracleFragment>& args);
+    OracleFragment typedByArgument(const char* construct, const char* dateFunction, const char* numberFunction,
+                                   const OracleFragment& head, std::vector<OracleFragment>& args);
+    FieldType argumentKind(const char* construct, std::vector<OracleFragment>& args);
+    OracleFragment sequenceValue(const QStringList& parts, const OracleFragment& first);
+    OracleFragment parameter();
+    QString concatOperand(const OracleFragment& operand) const;
+
+    const SqliteCatalog& m_catalog;
+    const ParameterTypes* m_parameterTypes;
+    std::vector<SqlToken> m_tokens;
+    int m_pos = 0;
+    SqliteTranslation m_result;
+};
+
+} // namespace db
