@@ -1,0 +1,683 @@
+#include "suite/DemoGenerator.h"
+
+#include "suite/RawQuery.h"
+#include "suite/SessionPackage.h"
+#include "suite/SuiteInstaller.h"
+#include "suite/SuiteSchema.h"
+
+#include "db/Database.h"
+#include "db/DbError.h"
+#include "db/Julian.h"
+#include "db/SqliteConnection.h"
+
+#include <QFileInfo>
+#include <QUuid>
+
+namespace suite {
+
+namespace {
+
+const char* const kCompanyNames[] = {"TALVO INDÚSTRIA E COMÉRCIO S.A.", "TALVO FILIAL NORDESTE LTDA",
+                                     "VORLIND SERVIÇOS INDUSTRIAIS LTDA"};
+const char* const kCostObjectNames[] = {"ADMINISTRAÇÃO", "MANUTENÇÃO MECÂNICA", "MANUTENÇÃO ELÉTRICA", "PRODUÇÃO",
+                                    "LOGÍSTICA", "QUALIDADE", "TECNOLOGIA DA INFORMAÇÃO", "COMPRAS",
+                                    "ALMOXARIFADO CENTRAL", "FROTA", "SEGURANÇA DO TRABALHO", "LABORATÓRIO",
+                                    "OBRAS CIVIS", "UTILIDADES", "PROJETO DESATIVADO", "CENTRO DE CUSTO ANTIGO"};
+const char* const kFamilyNames[] = {"MATERIAIS ELÉTRICOS", "MATERIAIS MECÂNICOS", "ESCRITÓRIO E INFORMÁTICA",
+                                 "LIMPEZA E HIGIENE", "EPI E SEGURANÇA", "SERVIÇOS"};
+const char* const kGroups[] = {"CABOS E FIOS", "DISJUNTORES E CHAVES", "ILUMINAÇÃO", "MOTORES",
+                               "ROLAMENTOS", "PARAFUSOS E FIXADORES", "CORREIAS", "VEDAÇÕES",
+                               "PAPELARIA", "SUPRIMENTOS DE IMPRESSÃO", "PERIFÉRICOS", "MOBILIÁRIO",
+                               "PRODUTOS QUÍMICOS", "DESCARTÁVEIS", "UTENSÍLIOS", "SANEANTES",
+                               "LUVAS", "CALÇADOS", "PROTEÇÃO RESPIRATÓRIA", "PROTEÇÃO AUDITIVA",
+                               "MANUTENÇÃO PREDIAL", "CALIBRAÇÃO", "TRANSPORTE", "CONSULTORIA"};
+const char* const kNouns[] = {"CABO", "DISJUNTOR", "LÂMPADA", "MOTOR", "ROLAMENTO", "PARAFUSO", "CORREIA",
+                              "ANEL DE VEDAÇÃO", "PAPEL", "TONER", "TECLADO", "CADEIRA", "DETERGENTE",
+                              "COPO", "BALDE", "DESINFETANTE", "LUVA", "BOTINA", "MÁSCARA", "PROTETOR",
+                              "SERVIÇO DE PINTURA", "CALIBRAÇÃO", "FRETE", "ASSESSORIA"};
+const char* const kQualifiers[] = {"REFORÇADO", "INDUSTRIAL", "PADRÃO", "INOX", "GALVANIZADO", "PREMIUM",
+                                   "ECONÔMICO", "TÉRMICO", "ANTIDERRAPANTE", "DESCARTÁVEL"};
+const char* const kSizes[] = {"PEQUENO", "MÉDIO", "GRANDE", "M8 X 30", "6203 ZZ", "2,5MM", "10A", "20L",
+                              "A4", "1/2\"", "TAM 42", "220V"};
+const char* const kUnits[][2] = {{"UN", "UNIDADE"}, {"KG", "QUILOGRAMA"}, {"LT", "LITRO"}, {"MT", "METRO"},
+                                 {"CX", "CAIXA"},   {"PC", "PEÇA"},       {"M2", "METRO QUADRADO"}, {"GL", "GALÃO"}};
+const char* const kPeople[] = {"ANA PAULA SOUZA", "CARLOS EDUARDO LIMA", "MARIA FERNANDA ROCHA", "JOÃO PEDRO ALVES",
+                               "LUCIANA MENDES", "RAFAEL COSTA", "PATRÍCIA GOMES", "BRUNO CARVALHO",
+                               "JULIANA RIBEIRO", "MARCOS VINÍCIUS DIAS", "FERNANDA MARTINS", "RODRIGO PEREIRA",
+                               "CAMILA BARBOSA", "GUSTAVO ARAÚJO", "LETÍCIA MOREIRA", "DIEGO NASCIMENTO",
+                               "BEATRIZ TEIXEIRA", "EDUARDO FREITAS", "VANESSA CORREIA", "TIAGO MONTEIRO",
+                               "ALINE CARDOSO", "FELIPE AZEVEDO", "RENATA CASTRO", "LEONARDO PINTO",
+                               "SIMONE VIEIRA", "ANDRÉ FERREIRA", "CLÁUDIA NUNES", "SÉRGIO RAMOS",
+                               "DÉBORA FONSECA", "HENRIQUE BORGES"};
+
+// Leaf expense accounts carry the commitment codes 3101 .. 3120; stock accounts 1101 .. 1106.
+constexpr int kFirstExpense = 3101;
+constexpr int kExpenseAccounts = 20;
+constexpr int kFirstStockAccount = 1101;
+constexpr int kStockAccounts = 6;
+constexpr int kBlockedAccount = 3119;
+
+qint64 ledgerKey(int company, int conta)
+{
+    return qint64(company) * 100000 + conta;
+}
+
+QVariant orNull(bool present, const QVariant& value)
+{
+    return present ? value : QVariant();
+}
+
+} // namespace
+
+DemoGenerator::DemoGenerator(const Options& options) : m_options(options), m_random(options.seed)
+{
+    if (m_options.scale < 1)
+        m_options.scale = 1;
+}
+
+DemoGenerator::~DemoGenerator() = default;
+
+double DemoGenerator::julian(const QDate& date, int hour) const
+{
+    return db::toJulian(QDateTime(date, QTime(hour, 0)));
+}
+
+double DemoGenerator::daysAgo(int days, int hour) const
+{
+    return julian(m_options.today.addDays(-days), hour);
+}
+
+void DemoGenerator::run(const QString& sql, std::initializer_list<QVariant> values)
+{
+    auto& statement = m_statements[sql];
+    if (!statement)
+        statement = std::make_shared<RawQuery>(m_handle, sql);
+    statement->bindAll(values);
+    statement->run();
+}
+
+DemoGenerator::Counts DemoGenerator::createFile(const QString& path)
+{
+    const QFileInfo info(path);
+    if (info.exists() && info.size() > 0)
+        throw db::DbError(QStringLiteral("O arquivo %1 já existe; o banco de demonstração não foi criado.").arg(path),
+                          db::ErrorCategory::Other);
+    db::Database database(QStringLiteral("suite_demo_%1").arg(QUuid::createUuid().toString(QUuid::Id128)));
+    database.setDriverName(QStringLiteral("SQLITE"));
+    database.params() << QStringLiteral("SERVER NAME=%1").arg(path);
+    database.open();
+    auto* connection = dynamic_cast<db::SqliteConnection*>(&database.native());
+    if (!connection)
+        throw db::DbError(QStringLiteral("O banco de demonstração exige o driver SQLITE."), db::ErrorCategory::Connection);
+    const Counts counts = populate(*connection);
+    database.close();
+    return counts;
+}
+
+DemoGenerator::Counts DemoGenerator::populate(db::SqliteConnection& connection)
+{
+    m_handle = connection.raw();
+    SuiteSchema::createTables(m_handle);
+    RawQuery::execScript(m_handle, QStringLiteral("BEGIN"));
+    try {
+        insertSettingsAndUsers();
+        insertCompanies();
+        insertCostObjectsAndEmployees();
+        insertLedger();
+        insertFamiliesAndGroups();
+        insertApprovalRules();
+        insertWarehouses();
+        insertCatalogues();
+        if (m_options.withData) {
+            insertServiceOrders();
+            insertMaterials();
+            insertHistoricOrders();
+            insertLotsAndRequests();
+        }
+        m_statements.clear();
+        RawQuery::execScript(m_handle, QStringLiteral("COMMIT"));
+    } catch (...) {
+        m_statements.clear();
+        RawQuery::execScript(m_handle, QStringLiteral("ROLLBACK"));
+        throw;
+    }
+    SuiteSchema::createTriggers(m_handle);
+    SuiteInstaller::registerSchemas(connection);
+    SuiteSchema::createSequences(connection, {m_counts.lots + 1, m_nextRequest, m_counts.attachments + 1});
+    SessionPackage::storeRolePassword(connection, QLatin1String(kRole), m_options.rolePassword);
+    RawQuery::execScript(m_handle, QStringLiteral("ANALYZE"));
+    return m_counts;
+}
+
+void DemoGenerator::insertSettingsAndUsers()
+{
+    run(QStringLiteral("INSERT INTO talvo__config_talvo (id_config, utiliza_baixa_solicit_compra, plano_contas_unificado,"
+                       " utiliza_replicacao_dados, data_solicitacao_compra, utiliza_lead_time, utiliza_grupo_contas)"
+                       " VALUES (1, 1, 1, 0, 1, 1, 0)"),
+        {});
+    run(QStringLiteral("INSERT INTO talvo__programa (programa, descricao) VALUES (?1, ?2)"),
+        {QLatin1String(SessionPackage::kDefaultProgram), QStringLiteral("Solicitação de Compra")});
+    const struct {
+        const char* user;
+        const char* name;
+        int noUpdate;
+        int noDelete;
+    } users[] = {{kUserAll, "USUÁRIO COM TODOS OS DIREITOS", 0, 0},
+                 {kUserNoUpdate, "USUÁRIO SEM DIREITO DE ALTERAR", 1, 0},
+                 {kUserNoDelete, "USUÁRIO SEM DIREITO DE EXCLUIR", 0, 1}};
+    for (const auto& user : users) {
+        run(QStringLiteral("INSERT INTO talvo__usuario (usuario, nome, codigo_empresa_padrao, ativo) VALUES (?1, ?2, 1, 1)"),
+            {QLatin1String(user.user), QString::fromUtf8(user.name)});
+        run(QStringLiteral("INSERT INTO talvo__permissao_programa (usuario, programa, no_insert, no_update, no_delete)"
+                           " VALUES (?1, ?2, 0, ?3, ?4)"),
+            {QLatin1String(user.user), QLatin1String(SessionPackage::kDefaultProgram), user.noUpdate, user.noDelete});
+    }
+}
+
+void DemoGenerator::insertCompanies()
+{
+    for (int company = 1; company <= kCompanies; ++company) {
+        run(QStringLiteral("INSERT INTO talvo_fis__empresa (codigo_empresa, razao_social, nome_fantasia, cnpj,"
+                           " contabiliza_online) VALUES (?1, ?2, ?3, ?4, ?5)"),
+            {company, QString::fromUtf8(kCompanyNames[company - 1]),
+             QString::fromUtf8(kCompanyNames[company - 1]).section(QLatin1Char(' '), 0, 1),
+             QStringLiteral("12.345.678/000%1-9%1").arg(company), company == 3 ? 1 : 0});
+    }
+    run(QStringLiteral("INSERT INTO talvo_fis__filial (codigo_empresa, codigo_empresa_filial) VALUES (1, 2)"), {});
+    // The users and the companies they may work for; SEM_ALTERAR does not see company 3.
+    const struct {
+        const char* user;
+        int companies[3];
+    } grants[] = {{kUserAll, {1, 2, 3}}, {kUserNoUpdate, {1, 2, 0}}, {kUserNoDelete, {1, 2, 3}}};
+    for (const auto& grant : grants)
+        for (int company : grant.companies)
+            if (company)
+                run(QStringLiteral("INSERT INTO talvo__usuario_empresa (usuario, codigo_empresa) VALUES (?1, ?2)"),
+                    {QLatin1String(grant.user), company});
+    // Approval-authority rules are enforced in the head office only; the third
+    // company has no parameter row at all.
+    run(QStringLiteral("INSERT INTO talvo_mat__parametro_materiais (codigo_empresa, ativar_alcadas_compras) VALUES (1, 1)"), {});
+    run(QStringLiteral("INSERT INTO talvo_mat__parametro_materiais (codigo_empresa, ativar_alcadas_compras) VALUES (2, 0)"), {});
+}
+
+void DemoGenerator::insertCostObjectsAndEmployees()
+{
+    for (int code = 1; code <= kCostObjects; ++code)
+        run(QStringLiteral("INSERT INTO talvo_ger__objeto_custo (codigo_objeto_custo, descricao, ativo) VALUES (?1, ?2, ?3)"),
+            {code, QString::fromUtf8(kCostObjectNames[code - 1]), code <= 14 ? 1 : 0});
+    for (int code = 1; code <= kEmployees; ++code) {
+        QVariant user;
+        if (code == 1) user = QLatin1String(kUserAll);
+        else if (code == 2) user = QLatin1String(kUserNoUpdate);
+        else if (code == 3) user = QLatin1String(kUserNoDelete);
+        else if (code % 3 != 0) user = QStringLiteral("FUNC%1").arg(code, 2, 10, QLatin1Char('0'));
+        // SEM_EXCLUIR has no cost object of his own.
+        const QVariant costObject = code == 3 ? QVariant() : QVariant(1 + (code - 1) % 12);
+        run(QStringLiteral("INSERT INTO talvo_rh__funcionario (codigo_funcionario, nome, username, codigo_empresa,"
+                           " codigo_objeto_custo, alterar_empenho_solicit_compra) VALUES (?1, ?2, ?3, ?4, ?5, ?6)"),
+            {code, QString::fromUtf8(kPeople[code - 1]), user, 1 + (code - 1) % kCompanies, costObject,
+             code == 1 ? 1 : 0});
+    }
+    const int links[][2] = {{1, 1}, {1, 2}, {1, 3}, {1, 4}, {1, 9}, {2, 2}, {2, 5}, {3, 6}, {3, 7}, {3, 15}};
+    for (const auto& link : links)
+        run(QStringLiteral("INSERT INTO talvo_ger__objeto_custo_funcionario (codigo_funcionario, codigo_objeto_custo)"
+                           " VALUES (?1, ?2)"),
+            {link[0], link[1]});
+}
+
+void DemoGenerator::insertLedger()
+{
+    const QString commitment = QStringLiteral(
+        "INSERT INTO talvo_ger__empenho (codigo_empenho, descricao, ativo, tipo_empenho_financeiro) VALUES (?1, ?2, ?3, ?4)");
+    run(commitment, {1, QStringLiteral("ATIVO CIRCULANTE - ESTOQUES"), 1, 1});
+    run(commitment, {3, QStringLiteral("DESPESAS OPERACIONAIS"), 1, 1});
+    for (int i = 0; i < kStockAccounts; ++i)
+        run(commitment, {kFirstStockAccount + i, QStringLiteral("ESTOQUE - %1").arg(QString::fromUtf8(kFamilyNames[i])), 1, 1});
+    for (int i = 0; i < kExpenseAccounts; ++i)
+        run(commitment, {kFirstExpense + i, QStringLiteral("DESPESA - %1").arg(QString::fromUtf8(kCostObjectNames[i % 14])), 1, 1});
+    run(commitment, {3121, QStringLiteral("DESPESA INATIVA"), 0, 1});
+    run(commitment, {3122, QStringLiteral("EMPENHO NÃO FINANCEIRO"), 1, 0});
+    run(commitment, {3123, QStringLiteral("EMPENHO SEM CONTA CONTÁBIL"), 1, 1});
+
+    // Each head company has its tree: two synthetic roots, leaves under them. The
+    // branch (company 2) posts on the head office's accounts.
+    const QString account = QStringLiteral(
+        "INSERT INTO talvo_fis__conta_contabil (codigo_conta_contabil, conta, descricao, codigo_empresa,"
+        " codigo_conta_pai, possui_centro_custo, bloqueada) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
+    const QString allowed = QStringLiteral(
+        "INSERT INTO talvo_fis__conta_contabil_objeto_custo (codigo_conta_contabil, codigo_objeto_custo) VALUES (?1, ?2)");
+    for (int company : {1, 3}) {
+        run(account, {ledgerKey(company, 1), 1, QStringLiteral("ATIVO CIRCULANTE - ESTOQUES"), company, QVariant(), 0, 0});
+        run(account, {ledgerKey(company, 3), 3, QStringLiteral("DESPESAS OPERACIONAIS"), company, QVariant(), 0, 0});
+        for (int conta = kFirstStockAccount; conta < kFirstStockAccount + kStockAccounts; ++conta)
+            run(account, {ledgerKey(company, conta), conta, QStringLiteral("ESTOQUE %1").arg(conta), company,
+                          ledgerKey(company, 1), 0, 0});
+        for (int conta = kFirstExpense; conta < kFirstExpense + kExpenseAccounts + 2; ++conta) {
+            const bool takesCostObject = conta < kFirstExpense + 10;
+            run(account, {ledgerKey(company, conta), conta, QStringLiteral("DESPESA %1").arg(conta), company,
+                          ledgerKey(company, 3), takesCostObject ? 1 : 0,
+                          company == 3 && conta == kBlockedAccount ? 1 : 0});
+        }
+        // Cost objects per account: several (3101-3104), exactly one (3105), and one
+        // that lists an inactive cost object (3106).
+        for (int conta = 3101; conta <= 3104; ++conta)
+            for (int costObject = 1; costObject <= 4; ++costObject)
+                run(allowed, {ledgerKey(company, conta), costObject});
+        run(allowed, {ledgerKey(company, 3105), 5});
+        run(allowed, {ledgerKey(company, 3106), 15});
+    }
+}
+
+void DemoGenerator::insertFamiliesAndGroups()
+{
+    for (int family = 1; family <= kFamilies; ++family) {
+        run(QStringLiteral("INSERT INTO talvo_mat__familia (codigo_familia, nome) VALUES (?1, ?2)"),
+            {family, QString::fromUtf8(kFamilyNames[family - 1])});
+        for (int group = 1; group <= kGroupsPerFamily; ++group) {
+            const int index = (family - 1) * kGroupsPerFamily + group - 1;
+            const bool active = !(group == 4 && (family == 2 || family == 5));
+            const QVariant commitment = orNull(index % 5 != 4, kFirstExpense + index % kExpenseAccounts);
+            run(QStringLiteral("INSERT INTO talvo_mat__grupo (codigo_familia, codigo_grupo, nome, ativo, conta_contabil,"
+                               " codigo_empenho) VALUES (?1, ?2, ?3, ?4, ?5, ?6)"),
+                {family, group, QString::fromUtf8(kGroups[index]), active ? 1 : 0,
+                 kFirstStockAccount + (family - 1) % kStockAccounts, commitment});
+            for (int company : {1, 3})
+                run(QStringLiteral("INSERT INTO talvo_mat__grupo_conta_contabil (codigo_familia, codigo_grupo,"
+                                   " codigo_empresa, conta_estoque) VALUES (?1, ?2, ?3, ?4)"),
+                    {family, group, company, ledgerKey(company, kFirstStockAccount + (family - 1) % kStockAccounts)});
+            // Who may request the group's materials: everyone, except SEM_ALTERAR in
+            // the last family and SEM_EXCLUIR in the first group.
+            const struct {
+                const char* user;
+                bool may;
+            } links[] = {{kUserAll, true},
+                         {kUserNoUpdate, family != kFamilies},
+                         {kUserNoDelete, !(family == 1 && group == 1)}};
+            for (const auto& link : links)
+                run(QStringLiteral("INSERT INTO talvo_mat__grupo_usuario (codigo_familia, codigo_grupo, usuario,"
+                                   " solicita_compra) VALUES (?1, ?2, ?3, ?4)"),
+                    {family, group, QLatin1String(link.user), link.may ? 1 : 0});
+        }
+    }
+    // Groups with accounts configured on their "Consumo" tab, one with a cost object.
+    const int configured[][4] = {{1, 1, 3101, 0}, {1, 1, 3102, 2}, {1, 2, 3103, 0}, {2, 1, 3104, 3}, {2, 2, 3105, 5}};
+    for (const auto& row : configured)
+        run(QStringLiteral("INSERT INTO talvo_mat__grupo_objeto_empenho (codigo_familia, codigo_grupo, codigo_empenho,"
+                           " codigo_objeto_custo) VALUES (?1, ?2, ?3, ?4)"),
+            {row[0], row[1], row[2], orNull(row[3] != 0, row[3])});
+}
+
+void DemoGenerator::insertApprovalRules()
+{
+    qint64 costRule = 1;
+    qint64 groupRule = 1;
+    qint64 valueRule = 1;
+    const QString level = QStringLiteral("SUPERVISOR");
+    for (int company = 1; company <= kCompanies; ++company) {
+        run(QStringLiteral("INSERT INTO talvo_ger__alcada_wf (id_alcada_wf, codigo_empresa, descricao) VALUES (?1, ?2, ?3)"),
+            {company, company, QStringLiteral("ALÇADAS DE COMPRA - EMPRESA %1").arg(company)});
+        // Cost objects 13 and 14 have no rule. Levels differ between the first four
+        // cost objects and the rest; every third one is by value, with two bands.
+        for (int costObject = 1; costObject <= 12; ++costObject) {
+            const int byValue = costObject % 3 == 0 ? 1 : 0;
+            run(QStringLiteral("INSERT INTO talvo_ger__alcada_wf_custo (id_alcada_wf_custo, id_alcada_wf,"
+                               " codigo_objeto_custo, alcada_valor, nivel_1, nivel_2, nivel_3) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)"),
+                {costRule, company, costObject, byValue, level,
+                 costObject <= 4 ? QStringLiteral("GERENTE") : QStringLiteral("DIRETOR"),
+                 orNull(costObject > 8, QStringLiteral("PRESIDENTE"))});
+            if (byValue)
+                for (int band : {1, 2})
+                    run(QStringLiteral("INSERT INTO talvo_ger__alcada_wf_custo_valor (id_alcada_wf_custo_valor,"
+                                       " id_alcada_wf_custo, alcada_valor, nivel_1, nivel_2) VALUES (?1, ?2, ?3, ?4, ?5)"),
+                        {valueRule++, costRule, band * (costObject == 6 ? 5000.0 : 1000.0), level,
+                         QStringLiteral("DIRETOR")});
+            ++costRule;
+        }
+        // Groups 3 and 4 of the last family have no rule.
+        for (int family = 1; family <= kFamilies; ++family)
+            for (int group = 1; group <= kGroupsPerFamily; ++group) {
+                if (family == kFamilies && group >= 3)
+                    continue;
+                const int byValue = group == 2 ? 1 : 0;
+                run(QStringLiteral("INSERT INTO talvo_ger__alcada_wf_grupo (id_alcada_wf_grupo, id_alcada_wf,"
+                                   " codigo_familia, codigo_grupo, alcada_valor, nivel_1, nivel_2) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)"),
+                    {groupRule, company, family, group, byValue, level,
+                     family <= 3 ? QStringLiteral("GERENTE") : QStringLiteral("DIRETOR")});
+                if (byValue)
+                    run(QStringLiteral("INSERT INTO talvo_ger__alcada_wf_grupo_valor (id_alcada_wf_grupo_valor,"
+                                       " id_alcada_wf_grupo, alcada_valor, nivel_1) VALUES (?1, ?2, ?3, ?4)"),
+                        {valueRule++, groupRule, family % 2 ? 2000.0 : 8000.0, level});
+                ++groupRule;
+            }
+    }
+}
+
+void DemoGenerator::insertWarehouses()
+{
+    const char* const names[] = {"ALMOXARIFADO CENTRAL", "ALMOXARIFADO DE MANUTENÇÃO", "ALMOXARIFADO DE OBRAS"};
+    qint64 address = 1;
+    for (int warehouse = 1; warehouse <= kCompanies * kWarehousesPerCompany; ++warehouse) {
+        const int kind = (warehouse - 1) % kWarehousesPerCompany;
+        // The works warehouse has no cost object of its own.
+        const QVariant costObject = orNull(kind != 2, kind == 0 ? 9 : 2);
+        run(QStringLiteral("INSERT INTO talvo_mat__almoxarifado (codigo_almoxarifado, nome, codigo_empresa,"
+                           " codigo_objeto_custo) VALUES (?1, ?2, ?3, ?4)"),
+            {warehouse, QStringLiteral("%1 - EMPRESA %2").arg(QString::fromUtf8(names[kind])).arg(companyOfWarehouse(warehouse)),
+             companyOfWarehouse(warehouse), costObject});
+        for (int shelf = 1; shelf <= 3; ++shelf)
+            run(QStringLiteral("INSERT INTO talvo_mat__endereco_almoxarifado (id_endereco_almoxarifado,"
+                               " codigo_almoxarifado, descricao) VALUES (?1, ?2, ?3)"),
+                {address++, warehouse, QStringLiteral("RUA %1 - PRATELEIRA %2").arg(QChar(u'A' + kind)).arg(shelf)});
+    }
+}
+
+void DemoGenerator::insertCatalogues()
+{
+    for (const auto& unit : kUnits)
+        run(QStringLiteral("INSERT INTO talvo_mat__unidade_medida (codigo_unidade_medida, descricao) VALUES (?1, ?2)"),
+            {QLatin1String(unit[0]), QString::fromUtf8(unit[1])});
+    // Confirmation 0 and 1, an unknown confirmation value, purchase 0 and 1, and
+    // an identification with neither set.
+    const struct {
+        int code;
+        const char* name;
+        QVariant confirm;
+        QVariant purchase;
+    } identifications[] = {{1, "COMPRA DIRETA", 0, 1},
+                           {2, "COMPRA COM APROVAÇÃO", 1, 1},
+                           {3, "USO INTERNO - NÃO COMPRÁVEL", 0, 0},
+                           {4, "CONSIGNADO", QVariant(), QVariant()},
+                           {5, "APROVAÇÃO ESPECIAL", 2, 1}};
+    for (const auto& identification : identifications)
+        run(QStringLiteral("INSERT INTO talvo_mat__identificacao (codigo_identificacao, descricao, confirma, compra)"
+                           " VALUES (?1, ?2, ?3, ?4)"),
+            {identification.code, QString::fromUtf8(identification.name), identification.confirm,
+             identification.purchase});
+}
+
+void DemoGenerator::insertMaterials()
+{
+    const qint64 count = 500LL * m_options.scale;
+    m_materials.reserve(size_t(count));
+    for (qint64 code = 1; code <= count; ++code)
+        insertMaterial(code);
+    m_counts.materials = count;
+}
+
+void DemoGenerator::insertMaterial(qint64 code)
+{
+    Material material;
+    material.code = code;
+    material.family = 1 + m_random.below(kFamilies);
+    material.group = 1 + m_random.below(kGroupsPerFamily);
+    const int kind = m_random.below(100);
+    material.directApplication = kind < 20;
+    material.unit = QLatin1String(kUnits[m_random.below(int(std::size(kUnits)))][0]);
+    material.warehouse = 1 + m_random.below(kCompanies * kWarehousesPerCompany);
+    const bool hasDefaultWarehouse = !m_random.chance(2);
+
+    const int identificationRoll = m_random.below(100);
+    const QVariant identification = identificationRoll < 45 ? QVariant(1)
+        : identificationRoll < 85                           ? QVariant(2)
+        : identificationRoll < 90                           ? QVariant(3)
+        : identificationRoll < 93                           ? QVariant(4)
+        : identificationRoll < 98                           ? QVariant(5)
+                                                            : QVariant();
+    const int typeRoll = m_random.below(100);
+    const QString type = typeRoll < 80 ? QStringLiteral("M") : typeRoll < 95 ? QStringLiteral("S") : QStringLiteral("P");
+    const QString noun = QString::fromUtf8(kNouns[(material.family - 1) * kGroupsPerFamily + material.group - 1]);
+    const QString name = QStringLiteral("%1 %2 %3 REF %4")
+                             .arg(noun, QString::fromUtf8(kQualifiers[m_random.below(int(std::size(kQualifiers)))]),
+                                  QString::fromUtf8(kSizes[m_random.below(int(std::size(kSizes)))]))
+                             .arg(code);
+    const bool blocked = m_random.chance(4);
+    const bool withLeadTime = m_random.chance(50);
+    run(QStringLiteral("INSERT INTO talvo_mat__material (codigo_material, nome, codigo_familia, codigo_grupo,"
+                       " codigo_almoxarifado, codigo_identificacao, codigo_unidade_medida, aplicacao_direta, tipo_material,"
+                       " situacao, data_visto, estoque_minimo, estoque_maximo, lead_time, xyz)"
+                       " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15)"),
+        {code, name, material.family, material.group, orNull(hasDefaultWarehouse, material.warehouse), identification,
+         material.unit, kind < 20 ? QVariant(1) : kind < 30 ? QVariant() : QVariant(0), type,
+         blocked ? QStringLiteral("B") : QStringLiteral("L"),
+         orNull(!m_random.chance(5), daysAgo(30 + m_random.below(700))), double(m_random.between(5, 20)),
+         double(m_random.between(50, 200)), orNull(withLeadTime, m_random.between(3, 45)),
+         QString(QChar(u"XYZ"[m_random.below(3)]))});
+
+    // Blocking history for a few: blocked then released, or released then blocked
+    // again, so the history and SITUACAO disagree both ways.
+    if (m_random.chance(6)) {
+        const bool endsBlocked = m_random.chance(50);
+        const QString sql = QStringLiteral(
+            "INSERT INTO talvo_mat__historico_bloqueio_material (id_historico_bloqueio_material, codigo_material, data,"
+            " tipo, motivo) VALUES ((SELECT ifnull(max(id_historico_bloqueio_material), 0) + 1"
+            " FROM talvo_mat__historico_bloqueio_material), ?1, ?2, ?3, ?4)");
+        run(sql, {code, daysAgo(200), endsBlocked ? QStringLiteral("L") : QStringLiteral("B"),
+                  QStringLiteral("CADASTRO EM REVISÃO")});
+        run(sql, {code, daysAgo(100), endsBlocked ? QStringLiteral("B") : QStringLiteral("L"),
+                  endsBlocked ? QStringLiteral("FORNECEDOR DESCONTINUADO") : QStringLiteral("REVISÃO CONCLUÍDA")});
+    }
+    // Default conversion unit for nearly all; a second, non-default one for some.
+    if (!m_random.chance(3))
+        run(QStringLiteral("INSERT INTO talvo_mat__conversao_unidade (codigo_material, unidade_medida_conversao, fator,"
+                           " unidade_default) VALUES (?1, ?2, 1, 1)"),
+            {code, material.unit});
+    if (material.unit != QLatin1String("CX") && m_random.chance(20))
+        run(QStringLiteral("INSERT INTO talvo_mat__conversao_unidade (codigo_material, unidade_medida_conversao, fator,"
+                           " unidade_default) VALUES (?1, 'CX', 12, 0)"),
+            {code});
+    if (!m_random.chance(4))
+        insertStockAndMovements(material);
+    if (type != QLatin1String("P") && !blocked)
+        m_stockMaterials.push_back(m_materials.size());
+    m_materials.push_back(material);
+}
+
+void DemoGenerator::insertStockAndMovements(const Material& material)
+{
+    const QString stock = QStringLiteral(
+        "INSERT INTO talvo_mat__estoque (codigo_material, codigo_almoxarifado, id_endereco_almoxarifado, estoque_minimo,"
+        " estoque_maximo, ativo) VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
+    const int address = (material.warehouse - 1) * 3 + 1 + m_random.below(3);
+    run(stock, {material.code, material.warehouse, orNull(!m_random.chance(10), address),
+                orNull(m_random.chance(70), double(m_random.between(5, 20))),
+                orNull(m_random.chance(70), double(m_random.between(50, 200))), m_random.chance(95) ? 1 : 0});
+    if (m_random.chance(30)) {
+        // A second warehouse of the same company.
+        const int first = (companyOfWarehouse(material.warehouse) - 1) * kWarehousesPerCompany + 1;
+        const int other = first + (material.warehouse - first + 1) % kWarehousesPerCompany;
+        run(stock, {material.code, other, QVariant(), QVariant(), QVariant(), 1});
+    }
+    const QString movement = QStringLiteral(
+        "INSERT INTO talvo_mat__movimento_estoque (id_movimento_estoque, codigo_material, codigo_almoxarifado, data,"
+        " tipo, quantidade, valor_unitario) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
+    double onHand = 0;
+    const int movements = m_random.between(2, 6);
+    for (int i = 0; i < movements; ++i) {
+        const int day = 180 - i * 30 - m_random.below(25);
+        const bool receipt = i == 0 || onHand < 10 || m_random.chance(30);
+        const double quantity = receipt ? double(m_random.between(50, 300)) : double(m_random.between(1, int(onHand / 2)));
+        onHand += receipt ? quantity : -quantity;
+        run(movement, {++m_counts.movements, material.code, material.warehouse, daysAgo(std::max(day, 0), 10),
+                       receipt ? QStringLiteral("E") : QStringLiteral("S"), quantity,
+                       orNull(receipt, m_random.amount(2, 900))});
+    }
+}
+
+void DemoGenerator::insertServiceOrders()
+{
+    const char* const services[] = {"MANUTENÇÃO PREVENTIVA DA PRENSA", "TROCA DE ROLAMENTOS DA ESTEIRA",
+                                    "REFORMA DO TELHADO DO GALPÃO", "REVISÃO ELÉTRICA DO PAINEL",
+                                    "PINTURA DA ÁREA ADMINISTRATIVA", "CALIBRAÇÃO DE BALANÇAS",
+                                    "REPARO NA CALDEIRA", "INSTALAÇÃO DE ILUMINAÇÃO LED"};
+    qint64 sequential = 1;
+    for (int company = 1; company <= kCompanies; ++company)
+        for (int i = 0; i < kServiceOrdersPerCompany; ++i) {
+            // Five open, two closed, one pre-closed per company.
+            const bool closed = i == 5 || i == 6;
+            const bool preClosed = i == 7;
+            run(QStringLiteral("INSERT INTO talvo_man__ordem_servico (sequencial_ordem_servico, codigo_empresa,"
+                               " data_abertura, descricao_ordem_servico, data_pre_encerramento, data_encerramento)"
+                               " VALUES (?1, ?2, ?3, ?4, ?5, ?6)"),
+                {sequential++, company, daysAgo(10 + i * 15, 8), QString::fromUtf8(services[i]),
+                 orNull(closed || preClosed, daysAgo(5, 17)), orNull(closed, daysAgo(3, 17))});
+        }
+}
+
+void DemoGenerator::insertPurchaseOrder(int year, qint64 number, int company, double date, const Material& material,
+                                        double quantity, bool open)
+{
+    run(QStringLiteral("INSERT INTO talvo_mat__ordem_compra (ano_ordem_compra, numero_ordem_compra, codigo_empresa,"
+                       " data_emissao, situacao) VALUES (?1, ?2, ?3, ?4, ?5)"),
+        {year, number, company, date, open ? QStringLiteral("A") : QStringLiteral("E")});
+    run(QStringLiteral("INSERT INTO talvo_mat__item_ordem_compra (ano_ordem_compra, numero_ordem_compra, sequencia,"
+                       " codigo_material, quantidade, quantidade_recebida, valor_unitario) VALUES (?1, ?2, 1, ?3, ?4, ?5, ?6)"),
+        {year, number, material.code, quantity, open ? std::floor(quantity / 3) : quantity, m_random.amount(2, 900)});
+}
+
+void DemoGenerator::insertHistoricOrders()
+{
+    // Earlier purchases, closed, so most materials have a last purchase price.
+    for (const Material& material : m_materials) {
+        if (!m_random.chance(40))
+            continue;
+        const double date = daysAgo(200 + m_random.below(150), 9);
+        const int year = db::fromJulian(date).date().year();
+        insertPurchaseOrder(year, m_nextProcess++, companyOfWarehouse(material.warehouse), date, material,
+                            double(m_random.between(10, 200)), false);
+    }
+}
+
+const DemoGenerator::Material& DemoGenerator::pickMaterial(bool stockOnly)
+{
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        const Material& material = m_materials[m_stockMaterials[size_t(m_random.below(int(m_stockMaterials.size())))]];
+        if (!stockOnly || !material.directApplication)
+            return material;
+    }
+    return m_materials[m_stockMaterials.front()];
+}
+
+DemoGenerator::Situation DemoGenerator::pickSituation()
+{
+    const int roll = m_random.below(100);
+    if (roll < 25) return Awaiting;
+    if (roll < 45) return Approved;
+    if (roll < 53) return NotApproved;
+    if (roll < 65) return InPurchasing;
+    if (roll < 80) return Purchased;
+    if (roll < 88) return Incomplete;
+    return WrittenOff;
+}
+
+DemoGenerator::RequestHeader DemoGenerator::pickHeader(int daysBack)
+{
+    const int companyRoll = m_random.below(100);
+    RequestHeader header;
+    header.company = companyRoll < 60 ? 1 : companyRoll < 85 ? 2 : 3;
+    header.date = daysAgo(daysBack);
+    header.type = m_random.chance(80) ? 1 : 2;
+    header.warehouse = (header.company - 1) * kWarehousesPerCompany + 1 + m_random.below(kWarehousesPerCompany);
+    header.employee = 1 + m_random.below(kEmployees);
+    header.serviceOrder = orNull(m_random.chance(30),
+                                 (header.company - 1) * kServiceOrdersPerCompany + 1 + m_random.below(5));
+    header.priority = m_random.chance(15) ? 1 : 0;
+    header.internalUse = orNull(m_random.chance(20), QStringLiteral("ENTREGAR NO SETOR DE MANUTENÇÃO"));
+    const char* const users[] = {kUserAll, kUserAll, kUserNoUpdate, kUserNoDelete};
+    header.user = QLatin1String(users[m_random.below(4)]);
+    return header;
+}
+
+void DemoGenerator::insertLotsAndRequests()
+{
+    m_targetRequests = 1000LL * m_options.scale;
+    qint64 lotId = 1;
+    while (m_nextRequest <= m_targetRequests) {
+        if (m_random.chance(25)) {
+            insertSingleRequest();
+            continue;
+        }
+        // A few lots have no line at all (they list as "Incompletas").
+        const int lines = m_random.chance(5) ? 0 : m_random.between(1, 6);
+        insertLot(lotId++, lines);
+    }
+    m_counts.requests = m_nextRequest - 1;
+}
+
+void DemoGenerator::insertLot(qint64 lotId, int lines)
+{
+    RequestHeader header = pickHeader(m_random.below(120));
+    header.origin = QStringLiteral("L");
+    // Closed lots: both closing columns; one in a few closed by another program
+    // with the date only.
+    const bool closed = lines > 0 && m_random.chance(30);
+    const bool closedByDateOnly = closed && m_random.chance(5);
+    run(QStringLiteral("INSERT INTO talvo_mat__solicitacao_lote (id_solicitacao_lote, codigo_empresa, data_solicitacao,"
+                       " descricao, data_criacao, usuario_criacao, origem, tipo, codigo_almoxarifado, codigo_funcionario,"
+                       " sequencial_ordem_servico, prioridade, uso_interno, data_fechamento, usuario_fechamento)"
+                       " VALUES (?1, ?2, ?3, ?4, ?5, ?6, 'L', ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14)"),
+        {lotId, header.company, header.date,
+         QStringLiteral("REPOSIÇÃO %1, LOTE %2").arg(QString::fromUtf8(kCostObjectNames[m_random.below(14)])).arg(lotId),
+         header.date + 0.4, header.user, header.type, header.warehouse, header.employee, header.serviceOrder,
+         header.priority, header.internalUse, orNull(closed, header.date + 1.6),
+         orNull(closed && !closedByDateOnly, header.user)});
+    m_counts.lots = lotId;
+    const Situation lotSituation = pickSituation();
+    for (int line = 0; line < lines && m_nextRequest <= m_targetRequests; ++line)
+        insertRequest(lotId, header, m_random.chance(70) ? lotSituation : pickSituation());
+}
+
+void DemoGenerator::insertSingleRequest()
+{
+    RequestHeader header = pickHeader(m_random.below(120));
+    header.origin = m_random.chance(80) ? QStringLiteral("P") : QStringLiteral("C");
+    insertRequest(QVariant(), header, pickSituation());
+}
+
+void DemoGenerator::insertRequest(const QVariant& lotId, const RequestHeader& header, Situation situation)
+{
+    const Material& material = pickMaterial(header.type == 1);
+    const qint64 number = m_nextRequest++;
+    const int year = db::fromJulian(header.date).date().year();
+    const double quantity = double(m_random.between(1, 50));
+    const bool approved = situation != Awaiting && situation != Incomplete;
+    const QVariant approval = situation == Awaiting ? QVariant(QStringLiteral("P"))
+        : situation == Incomplete                   ? QVariant()
+        : situation == NotApproved                  ? QVariant(QStringLiteral("N"))
+                                                    : QVariant(QStringLiteral("S"));
+    const bool hasProcess = situation == InPurchasing || situation == Purchased;
+    const qint64 process = hasProcess ? m_nextProcess++ : 0;
+    const double approvalDate = header.date + 0.5 + m_random.below(3);
+    if (situation == Purchased)
+        insertPurchaseOrder(year, process, header.company, std::min(approvalDate + 2, daysAgo(0, 8)), material,
+                            quantity, m_random.chance(60));
+    const double writeOff = std::min(header.date + 2 + m_random.below(20), daysAgo(0, 7));
+    run(QStringLiteral(
+            "INSERT INTO talvo_mat__solicitacao_compra (ano_solicitacao, numero_solicitacao, id_solicitacao_compra,"
+            " id_solicitacao_lote, codigo_empresa, data, tipo, origem, forma, codigo_material, quantidade,"
+            " codigo_unidade_medida, marca, observacao, uso_interno, previsao_entrega, codigo_almoxarifado,"
+            " codigo_funcionario, sequencial_ordem_servico, prioridade, codigo_empenho, codigo_objeto_custo_orcamento,"
+            " codigo_objeto_custo, aprovado, data_aprovacao, autorizante, ano_processo, numero_processo, codigo_usuario,"
+            " id_item_compra, data_baixa, quantidade_sem_baixar, quantidade_baixada)"
+            " VALUES (?1, ?2, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, ?19, ?20, ?21,"
+            " ?21, ?22, ?23, ?24, ?25, ?26, ?27, ?28, ?29, ?10, ?30)"),
+        {year, number, lotId, header.company, header.date, header.type, header.origin,
+         orNull(header.origin != QLatin1String("C"), 1), material.code, quantity, material.unit,
+         orNull(m_random.chance(15), QStringLiteral("MARCA %1").arg(QChar(u'A' + m_random.below(6)))),
+         orNull(m_random.chance(25), QStringLiteral("URGENTE, CONFORME ORÇAMENTO ANEXO")), header.internalUse,
+         header.date + 5 + m_random.below(30), header.warehouse, header.employee, header.serviceOrder, header.priority,
+         kFirstExpense + m_random.below(kExpenseAccounts - 2), 1 + m_random.below(12), approval,
+         orNull(approved, approvalDate), orNull(approved, QLatin1String(kUserAll)), orNull(hasProcess, year),
+         orNull(hasProcess, process), header.user, orNull(situation == Purchased, m_nextOrderItem++),
+         orNull(situation == WrittenOff, writeOff), situation == WrittenOff ? quantity : 0.0});
+    if (m_random.chance(2)) {
+        ++m_counts.attachments;
+        run(QStringLiteral("INSERT INTO talvo_mat__solicitacao_compra_anexos (id_solicitacao_compra_anexos,"
+                           " ano_solicitacao, numero_solicitacao, nome_arquivo, observacao, anexo, enviar_fornecedor,"
+                           " usuario, data) VALUES (?1, ?2, ?3, 'orcamento.txt', 'ORÇAMENTO DO FORNECEDOR', ?4, 1, ?5, ?6)"),
+            {m_counts.attachments, year, number,
+             QByteArray("Orcamento de referencia da solicitacao ") + QByteArray::number(number), header.user,
+             header.date});
+    }
+}
+
+} // namespace suite

@@ -1,0 +1,137 @@
+#pragma once
+
+#include "suite/DemoRandom.h"
+
+#include <QDate>
+#include <QHash>
+#include <QString>
+#include <QVariant>
+#include <memory>
+#include <vector>
+
+struct sqlite3;
+
+namespace db {
+class SqliteConnection;
+}
+
+namespace suite {
+
+class RawQuery;
+
+// The demo data set of the suite database: companies with a head office and a
+// branch, warehouses, employees linked to database users, families and groups,
+// materials of every kind with stock records and movements, ledger accounts,
+// commitments, cost objects, approval-authority rules, service orders, purchase
+// orders and lots and requests in every situation. Deterministic for a seed; dates
+// are placed relative to options.today. Scale 1 gives about a thousand requests and
+// five hundred materials; scale 100 a hundred thousand and fifty thousand.
+class DemoGenerator {
+public:
+    // The demo's database users: every right; no change right; no delete right.
+    static constexpr const char* kUserAll = "TALVO";
+    static constexpr const char* kUserNoUpdate = "SEM_ALTERAR";
+    static constexpr const char* kUserNoDelete = "SEM_EXCLUIR";
+    static constexpr const char* kRole = "TALVO_USER";
+    // Environment variable from which talvo-sql and the host take the role password
+    // when they create a demo database; without it the role has no password.
+    static constexpr const char* kRolePasswordVariable = "TALVO_ROLE_PASSWORD";
+
+    struct Options {
+        int scale = 1;
+        quint64 seed = 20240917;
+        QDate today = QDate::currentDate();
+        QString rolePassword;
+        bool withData = true;   // false: schema, users, rights and settings only
+    };
+
+    struct Counts {
+        qint64 materials = 0;
+        qint64 lots = 0;
+        qint64 requests = 0;
+        qint64 attachments = 0;
+        qint64 movements = 0;
+    };
+
+    explicit DemoGenerator(const Options& options);
+    ~DemoGenerator();
+
+    // Creates the database file; refuses a file that already exists and is not empty.
+    Counts createFile(const QString& path);
+    // Creates the suite in the (empty) database of the connection.
+    Counts populate(db::SqliteConnection& connection);
+
+private:
+    struct Material {
+        qint64 code;
+        int family;
+        int group;
+        bool directApplication;
+        QString unit;
+        int warehouse;
+    };
+
+    void insertSettingsAndUsers();
+    void insertCompanies();
+    void insertCostObjectsAndEmployees();
+    void insertLedger();
+    void insertFamiliesAndGroups();
+    void insertApprovalRules();
+    void insertWarehouses();
+    void insertCatalogues();
+    void insertMaterials();
+    void insertMaterial(qint64 code);
+    void insertStockAndMovements(const Material& material);
+    void insertServiceOrders();
+    void insertHistoricOrders();
+    void insertLotsAndRequests();
+    struct RequestHeader {
+        int company;
+        double date;
+        int type;
+        int warehouse;
+        int employee;
+        QVariant serviceOrder;
+        int priority;
+        QVariant internalUse;
+        QString origin;
+        QString user;
+    };
+    enum Situation { Awaiting, Approved, NotApproved, InPurchasing, Purchased, Incomplete, WrittenOff };
+
+    void insertLot(qint64 lotId, int lines);
+    void insertSingleRequest();
+    void insertRequest(const QVariant& lotId, const RequestHeader& header, Situation situation);
+    Situation pickSituation();
+    RequestHeader pickHeader(int daysBack);
+    void insertPurchaseOrder(int year, qint64 number, int company, double date, const Material& material,
+                             double quantity, bool open);
+
+    void run(const QString& sql, std::initializer_list<QVariant> values);
+    double julian(const QDate& date, int hour = 0) const;
+    double daysAgo(int days, int hour = 0) const;
+    int companyOfWarehouse(int warehouse) const { return (warehouse - 1) / kWarehousesPerCompany + 1; }
+    const Material& pickMaterial(bool stockOnly);
+
+    static constexpr int kCompanies = 3;
+    static constexpr int kWarehousesPerCompany = 3;
+    static constexpr int kFamilies = 6;
+    static constexpr int kGroupsPerFamily = 4;
+    static constexpr int kCostObjects = 16;
+    static constexpr int kEmployees = 30;
+    static constexpr int kServiceOrdersPerCompany = 8;
+
+    Options m_options;
+    DemoRandom m_random;
+    sqlite3* m_handle = nullptr;
+    QHash<QString, std::shared_ptr<RawQuery>> m_statements;
+    std::vector<Material> m_materials;
+    std::vector<size_t> m_stockMaterials;
+    Counts m_counts;
+    qint64 m_nextProcess = 1;
+    qint64 m_nextOrderItem = 1;
+    qint64 m_nextRequest = 1;
+    qint64 m_targetRequests = 0;
+};
+
+} // namespace suite

@@ -1,0 +1,68 @@
+#include "suite/SuiteSchema.h"
+
+#include "suite/RawQuery.h"
+
+#include "db/DbError.h"
+#include "db/SqliteConnection.h"
+
+#include <QFile>
+
+namespace suite {
+
+QString SuiteSchema::script(const QString& name)
+{
+    QFile file(QStringLiteral(":/suite/sql/%1.sql").arg(name));
+    if (!file.open(QIODevice::ReadOnly))
+        throw db::DbError(QStringLiteral("Script do banco da suíte não encontrado: %1").arg(name),
+                          db::ErrorCategory::NotFound);
+    return QString::fromUtf8(file.readAll());
+}
+
+void SuiteSchema::createTables(sqlite3* handle)
+{
+    RawQuery::execScript(handle, script(QStringLiteral("schema")));
+    RawQuery::execScript(handle, script(QStringLiteral("views")));
+}
+
+void SuiteSchema::createTriggers(sqlite3* handle)
+{
+    RawQuery::execScript(handle, script(QStringLiteral("triggers")));
+}
+
+void SuiteSchema::createSessionTables(sqlite3* handle)
+{
+    // Oracle keeps these as global temporary tables: each session sees only its own
+    // rows, so the host's hand-over rows and a failed accounting's list never leak
+    // into another user's session.
+    RawQuery::execScript(handle, QStringLiteral(
+        "CREATE TEMP TABLE IF NOT EXISTS talvo__talvo_session ("
+        "  name VARCHAR2(100) NOT NULL,"
+        "  c_value VARCHAR2(4000),"
+        "  n_value NUMBER);"
+        "CREATE TEMP TABLE IF NOT EXISTS talvo_fis__inconsistencia_contabilizacao ("
+        "  codigo_empresa NUMBER(10),"
+        "  data DATE,"
+        "  chave NUMBER(10),"
+        "  especie VARCHAR2(60),"
+        "  documento VARCHAR2(60),"
+        "  descricao_erro VARCHAR2(4000));"));
+}
+
+void SuiteSchema::createSequences(db::SqliteConnection& connection, const SequenceStarts& starts)
+{
+    const struct {
+        const char* name;
+        qint64 start;
+    } sequences[] = {
+        {"talvo_mat.SQ_SOLICITACAO_LOTE", starts.lot},
+        {"talvo_mat.SQ_SOLICITACAO_COMPRA", starts.request},
+        {"talvo_mat.SQ_SOLICITACAO_COMPRA_ANEXOS", starts.attachment},
+    };
+    for (const auto& sequence : sequences) {
+        connection.exec(QStringLiteral("CREATE SEQUENCE %1 START WITH %2 INCREMENT BY 1")
+                            .arg(QLatin1String(sequence.name))
+                            .arg(sequence.start));
+    }
+}
+
+} // namespace suite

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+struct sqlite3;
+
+namespace db {
+class SqliteConnection;
+}
+
+namespace suite {
+
+// Creates the suite's objects in an empty SQLite database: tables and indexes,
+// views, triggers and the sequences of talvo_mat. The scripts are SQLite's dialect
+// with the adapter's mapped names (schema__object); the sequences go through the
+// Oracle built-ins (CREATE SEQUENCE), so NEXTVAL finds them where it looks.
+class SuiteSchema {
+public:
+    struct SequenceStarts {
+        qint64 lot = 1;
+        qint64 request = 1;
+        qint64 attachment = 1;
+    };
+
+    static void createTables(sqlite3* handle);     // tables, indexes and views
+    static void createTriggers(sqlite3* handle);   // after any bulk load: they call server functions
+    static void createSequences(db::SqliteConnection& connection, const SequenceStarts& starts);
+    static void createSessionTables(sqlite3* handle);  // TEMP tables, private to one connection
+
+    static QString script(const QString& name);    // ":/suite/sql/<name>.sql"
+};
+
+} // namespace suite
