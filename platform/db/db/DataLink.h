@@ -2,6 +2,7 @@
 
 namespace db {
 
+class DataSource;
 class Field;
 
 // A consumer attached to a DataSource (a data-aware control, a grid view, a report).
@@ -17,6 +18,8 @@ public:
     virtual void stateChanged() {}                   // browse/edit/insert changed
     virtual void updateRecord() {}                   // finish editing: write pending text to the field
     virtual void controlsDisabledChanged() {}
+    // The data source is being destroyed: forget it (do not call removeLink).
+    virtual void dataSourceDestroyed(DataSource* /*source*/) {}
 };
 
 } // namespace db

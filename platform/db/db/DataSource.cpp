@@ -14,6 +14,11 @@ DataSource::DataSource(Query* dataSet)
 
 DataSource::~DataSource()
 {
+    // Controls may outlive the data source (a form's members die before its widgets).
+    const auto links = m_links;
+    m_links.clear();
+    for (DataLink* link : links)
+        link->dataSourceDestroyed(this);
     if (m_dataSet)
         m_dataSet->detachDataSource(this);
 }
