@@ -337,11 +337,14 @@ QString OracleTranslator::updateStatement()
             unsupported(QStringLiteral("UPDATE of a column list from a sub-select"));
         if (!atName())
             unexpected();
-        out += takeText();
+        // SQLite names the assigned column without its table alias.
+        const QString lead = cur().lead;
+        QString column = take().body;
         while (atSymbol(".")) {
-            out += takeText();
-            out += takeText();
+            take();
+            column = take().body;
         }
+        out += lead + column;
         out += expectSymbol("=");
         out += condition(scope).full();
         if (!atSymbol(","))
@@ -1214,6 +1217,8 @@ OracleFragment OracleTranslator::nameOrCall(const OracleScope& scope)
     QStringList parts;
     for (const SqlToken& token : tokens)
         parts << unquoted(token);
+    if (atSymbol("(") && peek().isSymbol("+"))
+        unsupported(QStringLiteral("(+) outer join"));
     const QString last = parts.last().toUpper();
     if (parts.size() >= 2 && (last == QLatin1String("NEXTVAL") || last == QLatin1String("CURRVAL")))
         return sequenceValue(parts, first);

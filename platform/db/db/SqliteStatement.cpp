@@ -70,7 +70,8 @@ SqliteStatement::SqliteStatement(SqliteConnection& connection, const QString& or
     : m_connection(connection), m_oracleSql(oracleSql), m_parameterNames(sqlParameterNames(oracleSql))
 {
     m_translation = m_connection.translation(oracleSql, nullptr);
-    if (!m_translation->dependsOnParameterTypes)
+    m_typeDependent = m_translation->dependsOnParameterTypes;
+    if (!m_typeDependent)
         compile();
 }
 
@@ -172,13 +173,13 @@ QVariant SqliteStatement::value(int column, FieldType asType) const
 
 void SqliteStatement::ensureCompiled() const
 {
-    if (!m_translation->dependsOnParameterTypes) {
-        if (m_compiled.empty())
+    if (!m_typeDependent) {
+        if (!m_compiledOnce)
             compile();
         return;
     }
     const QString signature = typeSignature();
-    if (!m_compiled.empty() && signature == m_compiledSignature)
+    if (m_compiledOnce && signature == m_compiledSignature)
         return;
     const ParameterTypes types = boundTypes();
     m_translation = m_connection.translation(m_oracleSql, &types);
@@ -189,25 +190,33 @@ void SqliteStatement::ensureCompiled() const
 
 void SqliteStatement::compile() const
 {
-    for (const QString& sql : m_translation->statements) {
-        Compiled compiled;
-        const QByteArray utf8 = sql.toUtf8();
-        const int rc = sqlite3_prepare_v2(m_connection.raw(), utf8.constData(), int(utf8.size()), &compiled.stmt, nullptr);
-        if (rc != SQLITE_OK) {
-            finalize();
-            fail(rc);
-        }
-        const int count = sqlite3_bind_parameter_count(compiled.stmt);
-        for (int i = 1; i <= count; ++i) {
-            const char* name = sqlite3_bind_parameter_name(compiled.stmt, i);
-            if (name)
-                compiled.parameters.emplace_back(i, QString::fromUtf8(name + 1).toLower());
-        }
-        m_compiled.push_back(std::move(compiled));
-    }
-    if (m_compiled.empty())
-        throw DbError(QStringLiteral("empty statement"), ErrorCategory::Syntax);
+    m_compiledOnce = true;
+    // The statements of a block or of DDL are compiled one by one as they run: a
+    // later one may use what an earlier one creates. Such a translation has no rows.
+    if (m_translation->statements.size() != 1)
+        return;
+    m_compiled.push_back(compileOne(m_translation->statements.front()));
     readColumns();
+}
+
+SqliteStatement::Compiled SqliteStatement::compileOne(const QString& sql) const
+{
+    Compiled compiled;
+    const QByteArray utf8 = sql.toUtf8();
+    const int rc = sqlite3_prepare_v2(m_connection.raw(), utf8.constData(), int(utf8.size()), &compiled.stmt, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_finalize(compiled.stmt);
+        fail(rc);
+    }
+    if (!compiled.stmt)
+        throw DbError(QStringLiteral("empty statement"), ErrorCategory::Syntax);
+    const int count = sqlite3_bind_parameter_count(compiled.stmt);
+    for (int i = 1; i <= count; ++i) {
+        const char* name = sqlite3_bind_parameter_name(compiled.stmt, i);
+        if (name)
+            compiled.parameters.emplace_back(i, QString::fromUtf8(name + 1).toLower());
+    }
+    return compiled;
 }
 
 void SqliteStatement::finalize() const
@@ -216,11 +225,12 @@ void SqliteStatement::finalize() const
         sqlite3_finalize(compiled.stmt);
     m_compiled.clear();
     m_columns.clear();
+    m_compiledOnce = false;
 }
 
 void SqliteStatement::readColumns() const
 {
-    sqlite3_stmt* last = m_compiled.back().stmt;
+    sqlite3_stmt* last = m_compiled.front().stmt;
     const int count = sqlite3_column_count(last);
     const auto& known = m_translation->columnTypes;
     m_columns.clear();
@@ -260,17 +270,16 @@ ParameterTypes SqliteStatement::boundTypes() const
 void SqliteStatement::start()
 {
     ensureCompiled();
-    for (const Compiled& compiled : m_compiled) {
-        sqlite3_reset(compiled.stmt);
-        bindAll(compiled);
-    }
     m_rowsAffected = 0;
     m_running = true;
     m_rows = nullptr;
-    if (m_compiled.size() > 1)
+    if (m_compiled.empty()) {
         runBlock();
-    else
-        m_rows = m_compiled.back().stmt;
+        return;
+    }
+    sqlite3_reset(m_compiled.front().stmt);
+    bindAll(m_compiled.front());
+    m_rows = m_compiled.front().stmt;
 }
 
 // The calls of an anonymous block succeed or fail together, as the block does in Oracle.
@@ -278,8 +287,17 @@ void SqliteStatement::runBlock()
 {
     m_connection.execNative("SAVEPOINT oracle_block");
     try {
-        for (const Compiled& compiled : m_compiled)
-            runToEnd(compiled.stmt);
+        for (const QString& sql : m_translation->statements) {
+            Compiled compiled = compileOne(sql);
+            bindAll(compiled);
+            try {
+                runToEnd(compiled.stmt);
+            } catch (...) {
+                sqlite3_finalize(compiled.stmt);
+                throw;
+            }
+            sqlite3_finalize(compiled.stmt);
+        }
     } catch (...) {
         m_connection.execNative("ROLLBACK TO oracle_block");
         m_connection.execNative("RELEASE oracle_block");

@@ -14,8 +14,8 @@ namespace db {
 class SqliteConnection;
 
 // A prepared Oracle statement on SQLite. The adapter's translation may be several
-// SQLite statements (an anonymous block): they run in order, atomically, and the
-// last one gives the rows. Bound values are kept, so a statement whose
+// SQLite statements (an anonymous block, some DDL): they run in order, atomically,
+// and give no rows. Bound values are kept, so a statement whose
 // translation depends on the parameter types is recompiled when they change.
 // The statement must not outlive its connection.
 class SqliteStatement : public NativeStatement {
@@ -56,6 +56,7 @@ private:
 
     void ensureCompiled() const;
     void compile() const;
+    Compiled compileOne(const QString& sql) const;
     void finalize() const;
     void readColumns() const;
     QString typeSignature() const;
@@ -75,7 +76,9 @@ private:
     QHash<QString, Bound> m_bound;
     mutable std::shared_ptr<const SqliteTranslation> m_translation;
     mutable QString m_compiledSignature;
-    mutable std::vector<Compiled> m_compiled;
+    mutable std::vector<Compiled> m_compiled;  // the one statement that gives rows; empty for a block
+    mutable bool m_compiledOnce = false;
+    bool m_typeDependent = false;  // retranslated when the bound types change
     mutable std::vector<Column> m_columns;
     sqlite3_stmt* m_rows = nullptr;  // the statement whose rows are being read
     bool m_running = false;
