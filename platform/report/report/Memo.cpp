@@ -21,7 +21,7 @@ std::unique_ptr<ReportItem> Memo::clone() const
 void Memo::prepare(const RecordContext& record, const DeviceMetrics& metrics)
 {
     const QString content = m_fieldName.isEmpty() ? m_text : record.displayText(m_fieldName);
-    m_lines = WrappedText::wrap(content, font(), geometry().width(), metrics);
+    m_lines = WrappedText::wrap(content, printFont(), geometry().width(), metrics);
     if (m_stretch)
         setHeight(qMax(geometry().height(), WrappedText::height(m_lines)));
 }
@@ -32,6 +32,11 @@ QList<qreal> Memo::breakOffsets() const
     for (const auto& line : m_lines)
         offsets.append(line.topMm + line.heightMm);
     return offsets;
+}
+
+bool Memo::printsWithin(qreal topMm, qreal bottomMm) const
+{
+    return ReportItem::printsWithin(topMm, bottomMm);
 }
 
 QString Memo::textToPaint(const PaintContext&) const
@@ -45,11 +50,15 @@ void Memo::paint(PaintContext& context) const
     QPainter& painter = context.painter;
     painter.save();
     painter.setClipRect(context.deviceRect(geometry()), Qt::IntersectClip);
-    painter.setFont(font());
+    painter.setFont(printFont());
     painter.setPen(color());
     const int flags = int(alignment() & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter | Qt::TextSingleLine;
+    // Each line prints on the page that shows all of it (bands are cut between lines).
+    constexpr qreal toleranceMm = 0.01;
     for (const auto& line : m_lines) {
         const QRectF lineMm(geometry().left(), geometry().top() + line.topMm, geometry().width(), line.heightMm);
+        if (lineMm.top() < context.visibleTopMm - toleranceMm || lineMm.bottom() > context.visibleBottomMm + toleranceMm)
+            continue;
         painter.drawText(context.deviceRect(lineMm), flags, line.text);
     }
     painter.restore();

@@ -23,6 +23,7 @@ public:
     std::unique_ptr<ReportItem> clone() const override;
     void prepare(const RecordContext& record, const DeviceMetrics& metrics) override;
     QList<qreal> breakOffsets() const override;
+    bool printsWithin(qreal topMm, qreal bottomMm) const override;
     void paint(PaintContext& context) const override;
 
 protected:

@@ -19,6 +19,10 @@ struct PaintContext {
     int pageNumber = 1;
     int pageCount = 1;
     QDateTime printDateTime;
+    // The part of the band on this page (millimetres from the band's top): all of
+    // it, unless the band is cut between pages.
+    qreal visibleTopMm = 0;
+    qreal visibleBottomMm = 0;
 
     // An item's rectangle (millimetres, relative to its band) in device pixels.
     QRectF deviceRect(const QRectF& itemMm) const { return metrics.toPixels(itemMm.translated(bandOriginMm)); }

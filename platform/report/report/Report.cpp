@@ -14,7 +14,6 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QScopeGuard>
 #include <exception>
 
 namespace report {
@@ -87,13 +86,20 @@ std::optional<ReportDocument> Report::layOut(const DeviceMetrics& metrics)
     const bool openedHere = query && !query->isActive();
     if (openedHere)
         query->open();
-    const auto restore = qScopeGuard([&] {
+    const auto restore = [&] {
         m_record.setRecNo(0);
         if (openedHere)
             query->close();
-    });
-    m_record.setRecNo(rowCount() > 0 ? 1 : 0);
-    return layOutOpen(metrics);
+    };
+    try {
+        m_record.setRecNo(rowCount() > 0 ? 1 : 0);
+        auto document = layOutOpen(metrics);
+        restore();
+        return document;
+    } catch (...) {
+        restore();
+        throw;
+    }
 }
 
 std::optional<ReportDocument> Report::layOutOpen(const DeviceMetrics& metrics)

@@ -13,4 +13,9 @@ void ReportItem::prepare(const RecordContext&, const DeviceMetrics&)
 {
 }
 
+bool ReportItem::printsWithin(qreal topMm, qreal bottomMm) const
+{
+    return m_geometry.top() < bottomMm && m_geometry.bottom() >= topMm;
+}
+
 } // namespace report

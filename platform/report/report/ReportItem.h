@@ -45,6 +45,10 @@ public:
     // Offsets (millimetres, from the item's top) where the prepared item may be
     // cut between two pages, for bands taller than a page.
     virtual QList<qreal> breakOffsets() const { return {}; }
+    // Whether the item prints on the part [topMm, bottomMm) of its band that a
+    // page shows when the band is cut between pages. Text prints once, on the
+    // page where it starts: clipped text would still be found in the PDF.
+    virtual bool printsWithin(qreal topMm, qreal bottomMm) const;
     virtual void paint(PaintContext& context) const = 0;
 
 protected:

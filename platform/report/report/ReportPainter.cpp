@@ -24,7 +24,8 @@ void ReportPainter::paintBand(const ReportDocument& document, const PlacedBand& 
     const QRectF printable = document.page.printableRectMm();
     PaintContext context{painter, DeviceMetrics(painter.device()),
                          QPointF(printable.left(), placed.topMm - placed.offsetMm), pageNumber,
-                         document.pageCount(), document.printDateTime};
+                         document.pageCount(), document.printDateTime, placed.offsetMm,
+                         placed.offsetMm + placed.heightMm};
     const QRectF slice = context.metrics.toPixels(QRectF(printable.left(), placed.topMm, printable.width(), placed.heightMm));
     painter.save();
     // Only a band cut between pages is clipped: a whole band may let a rule at
@@ -34,8 +35,10 @@ void ReportPainter::paintBand(const ReportDocument& document, const PlacedBand& 
         painter.setClipRect(slice);
     if (placed.band->background.isValid())
         painter.fillRect(slice, placed.band->background);
-    for (const auto& item : placed.band->items)
-        item->paint(context);
+    for (const auto& item : placed.band->items) {
+        if (!cut || item->printsWithin(context.visibleTopMm, context.visibleBottomMm))
+            item->paint(context);
+    }
     painter.restore();
 }
 

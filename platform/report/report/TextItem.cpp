@@ -18,12 +18,25 @@ QFont TextItem::defaultFont()
     return font;
 }
 
+QFont TextItem::printFont() const
+{
+    // Latin text needs no shaping; skipping it leaves every letter a glyph of its own.
+    QFont font = m_font;
+    font.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::PreferNoShaping));
+    return font;
+}
+
 void TextItem::setAlignment(Qt::Alignment alignment)
 {
     // A purely horizontal alignment keeps the text centred vertically in its box.
     if (!(alignment & Qt::AlignVertical_Mask))
         alignment |= Qt::AlignVCenter;
     m_alignment = alignment;
+}
+
+bool TextItem::printsWithin(qreal topMm, qreal bottomMm) const
+{
+    return geometry().top() >= topMm && geometry().top() < bottomMm;
 }
 
 void TextItem::paintBackground(PaintContext& context) const
@@ -42,7 +55,7 @@ void TextItem::paint(PaintContext& context) const
     const QRectF box = context.deviceRect(geometry());
     painter.save();
     painter.setClipRect(box, Qt::IntersectClip);
-    painter.setFont(m_font);
+    painter.setFont(printFont());
     painter.setPen(m_color);
     painter.drawText(box, int(m_alignment) | Qt::TextSingleLine, text);
     painter.restore();

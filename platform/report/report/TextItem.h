@@ -31,9 +31,13 @@ public:
     const QColor& backgroundColor() const { return m_background; }
     void setBackgroundColor(const QColor& color) { m_background = color; }  // invalid: transparent
 
+    bool printsWithin(qreal topMm, qreal bottomMm) const override;
     void paint(PaintContext& context) const override;
 
 protected:
+    // The font as printed: without ligatures, so that a search for "fiscal" in
+    // the PDF finds the word (a ligature glyph would read as U+FB01).
+    QFont printFont() const;
     virtual QString textToPaint(const PaintContext& context) const = 0;
     void paintBackground(PaintContext& context) const;
 
