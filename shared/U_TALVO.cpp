@@ -5,6 +5,10 @@
 #include "db/Field.h"
 #include "db/Query.h"
 
+#include "ui/Component.h"
+
+#include <QLineEdit>
+#include <QWidget>
 #include <memory>
 
 namespace {
@@ -166,4 +170,42 @@ bool IsRegistroAlterado(const db::Query* query)
 QVariant IIf(const QVariant& condicao, const QVariant& verdadeiro, const QVariant& falso)
 {
     return condicao.toBool() ? verdadeiro : falso;
+}
+
+namespace {
+
+// Edit boxes stay enabled (their text can still be selected and copied) and only
+// become read-only; the other editing controls are disabled.
+const QStringList kReadOnlyKinds{QStringLiteral("TEdit"), QStringLiteral("TDBEdit")};
+const QStringList kEnabledKinds{
+    QStringLiteral("TMemo"), QStringLiteral("TDBMemo"), QStringLiteral("TMaskEdit"),
+    QStringLiteral("TButton"), QStringLiteral("TSpeedButton"), QStringLiteral("TBitBtn"),
+    QStringLiteral("TRadioGroup"), QStringLiteral("TDBRadioGroup"), QStringLiteral("TcxRadioGroup"),
+    QStringLiteral("TcxDBRadioGroup"), QStringLiteral("TCheckBox"), QStringLiteral("TDBCheckBox"),
+    QStringLiteral("TDateEdit"), QStringLiteral("TDBDateEdit"), QStringLiteral("TcxDateEdit"),
+    QStringLiteral("TcxDBDateEdit"), QStringLiteral("TDBLookupComboBox"), QStringLiteral("TcxGrid"),
+    QStringLiteral("TDBGrid"),
+};
+
+} // namespace
+
+void HabilitaControles(QWidget* container, bool editavel)
+{
+    if (!container)
+        return;
+    const QObjectList children = container->children();
+    for (QObject* child : children) {
+        auto* widget = qobject_cast<QWidget*>(child);
+        if (!widget)
+            continue;
+        if (!widget->children().isEmpty())
+            HabilitaControles(widget, editavel);
+        const QString kind = ui::kindOf(widget);
+        if (kReadOnlyKinds.contains(kind)) {
+            if (auto* edit = qobject_cast<QLineEdit*>(widget))
+                edit->setReadOnly(!editavel);
+        } else if (kEnabledKinds.contains(kind)) {
+            widget->setEnabled(editavel);
+        }
+    }
 }

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// What the host was asked to do, from its command line and the connection settings
+// (db::ConnectionSettings: environment or the administrator's settings file).
+struct HostOptions {
+    QString databaseFile;   // empty: the embedded demo database
+    QString userName;
+    QString password;
+    QString rolePassword;
+    QString modulePath;
+    QString program = QStringLiteral("SOLICITACAO_COMPRA");
+    int language = 1;
+    int company = 1;
+    bool modeless = false;
+
+    // Parses the arguments; prints help or an error and returns false when the host
+    // should stop (exitCode tells how).
+    static bool parse(const QStringList& arguments, HostOptions& options, int& exitCode);
+    static QString demoDatabasePath();
+};

@@ -1,0 +1,107 @@
+#include "host/HostSession.h"
+
+#include "db/ConnectionSettings.h"
+#include "db/Exception.h"
+#include "db/Query.h"
+#include "suite/DemoGenerator.h"
+#include "suite/SuiteInstaller.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+void run(const QString& sql, const QVariantMap& params = {})
+{
+    db::Query query(QStringLiteral("TALVO_HOST"));
+    query.sql().setText(sql);
+    for (auto it = params.cbegin(); it != params.cend(); ++it)
+        query.paramByName(it.key()).setValue(it.value());
+    query.execSql();
+}
+
+} // namespace
+
+HostSession::HostSession(const HostOptions& options)
+    : m_options(options), m_database(QStringLiteral("TALVO_HOST"))
+{
+    m_database.setDriverName(QStringLiteral("ORACLE"));
+    m_database.afterConnect = [this](db::Database&) { prepareSession(); };
+}
+
+QString HostSession::databasePath() const
+{
+    return m_options.databaseFile.isEmpty() ? HostOptions::demoDatabasePath() : m_options.databaseFile;
+}
+
+void HostSession::ensureDemoDatabase(const QString& path) const
+{
+    if (!m_options.databaseFile.isEmpty() || QFileInfo::exists(path))
+        return;
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    suite::DemoGenerator::Options demo;
+    demo.rolePassword = m_options.rolePassword;
+    suite::DemoGenerator(demo).createFile(path);
+}
+
+void HostSession::open()
+{
+    suite::SuiteInstaller::install();
+    const QString path = databasePath();
+    if (!m_options.databaseFile.isEmpty() && !QFileInfo::exists(path))
+        throw db::Exception(QStringLiteral("Banco de dados não encontrado: %1").arg(path));
+    ensureDemoDatabase(path);
+    QString user = m_options.userName;
+    if (user.isEmpty() && m_options.databaseFile.isEmpty())
+        user = QString::fromLatin1(suite::DemoGenerator::kUserAll);
+    if (user.isEmpty())
+        throw db::Exception(QStringLiteral("Nenhum usuário informado (opção --user ou USER NAME)."));
+    QStringList& params = m_database.params();
+    params.clear();
+    db::setParamValue(params, QStringLiteral("SERVER NAME"), path);
+    db::setParamValue(params, QStringLiteral("USER NAME"), user);
+    db::setParamValue(params, QStringLiteral("PASSWORD"), m_options.password);
+    db::setParamValue(params, QStringLiteral("SQLPASSTHRU MODE"), QStringLiteral("SHARED AUTOCOMMIT"));
+    db::setParamValue(params, QStringLiteral("LANGUAGE"), QString::number(m_options.language));
+    db::setParamValue(params, QStringLiteral("DEFAULT COMPANY"), QString::number(m_options.company));
+    m_database.open();
+}
+
+void HostSession::prepareSession()
+{
+    // The role password is part of the statement's text (Oracle binds none there):
+    // this text is never logged.
+    run(m_options.rolePassword.isEmpty()
+            ? QStringLiteral("SET ROLE TALVO_USER")
+            : QStringLiteral("SET ROLE TALVO_USER IDENTIFIED BY ") + m_options.rolePassword);
+    run(QStringLiteral("BEGIN TALVO.SET_NLS_PARAMETERS; END;"));
+    run(QStringLiteral("BEGIN TALVO.PKG_TALVO.SET_EMPRESA(:empresa); END;"),
+        {{QStringLiteral("empresa"), double(m_options.company)}});
+    run(QStringLiteral("BEGIN TALVO.PKG_TALVO.SET_PROGRAMA(:programa); END;"),
+        {{QStringLiteral("programa"), m_options.program}});
+}
+
+void HostSession::writeHandOverRows()
+{
+    // The password stays with the host: the module works on the adopted handle and
+    // needs none, and the session table is no place for a secret.
+    int order = 0;
+    for (const QString& line : m_database.params()) {
+        const QString name = line.section(QLatin1Char('='), 0, 0).trimmed();
+        if (name.compare(QStringLiteral("PASSWORD"), Qt::CaseInsensitive) == 0)
+            continue;
+        run(QStringLiteral("insert into talvo.talvo_session (name, c_value, n_value) values (:name, :valor, :ordem)"),
+            {{QStringLiteral("name"), QStringLiteral("*BDE*") + name},
+             {QStringLiteral("valor"), line.section(QLatin1Char('='), 1)},
+             {QStringLiteral("ordem"), double(++order)}});
+    }
+}
+
+int HostSession::handOverRowCount()
+{
+    db::Query query(QStringLiteral("TALVO_HOST"));
+    query.sql().setText(QStringLiteral("select count(*) QUANTIDADE from talvo.talvo_session where name like '*BDE*%'"));
+    query.declareField(QStringLiteral("QUANTIDADE"), db::FieldType::Integer);
+    query.open();
+    return int(query.field(0).asInteger());
+}

@@ -1,0 +1,139 @@
+#include "module/TalvoModule.h"
+
+#include "db/ConnectionHandle.h"
+#include "db/FormatSettings.h"
+#include "grid/GridLibrary.h"
+#include "purchasing/TF_SolicitacaoCompraLote.h"
+#include "shared/Globals.h"
+#include "shared/LocalClock.h"
+#include "shared/TDataModule_Library.h"
+#include "shared/U_TALVO.h"
+#include "ui/Application.h"
+#include "ui/MessageDlg.h"
+#include "ui/ModalResult.h"
+
+#include <QApplication>
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+ui::Application* g_application = nullptr;
+
+// Frees a global object, clearing the global first so nothing reaches a dying object.
+template <typename T>
+void freeGlobal(T*& global)
+{
+    T* object = global;
+    global = nullptr;
+    delete object;
+}
+
+double daysBetween(const QDateTime& from, const QDateTime& to)
+{
+    return double(from.msecsTo(to)) / (24.0 * 60 * 60 * 1000);
+}
+
+} // namespace
+
+TalvoModule& TalvoModule::instance()
+{
+    static TalvoModule module;
+    return module;
+}
+
+QString TalvoModule::clockWarning()
+{
+    return QStringLiteral("Data/hora do servidor é muito diferente do computador local.");
+}
+
+void TalvoModule::load()
+{
+    if (m_loaded || !QApplication::instance())
+        return;
+    grid::initialize();
+    g_application = new ui::Application();
+    createGlobals();
+    db::FormatSettings::global().shortDateFormat = QStringLiteral("dd/mm/yyyy");
+    m_loaded = true;
+}
+
+void TalvoModule::createGlobals()
+{
+    // The lookup dialogs and the error window join here as they are built.
+    DataModule_Library = new TDataModule_Library(g_application);
+}
+
+void TalvoModule::dbSync(db::ConnectionHandle* handle)
+{
+    load();
+    ui::Application::instance();  // the application object's hidden window: nothing to create in Qt
+    db::Database& database = DataModule_Library->Database1;
+    database.closeDataSets();
+    database.close();
+    database.setHandle(handle);
+    const QString parameters = LeParametrosSessao();
+    database.setHandle(nullptr);
+    database.params() = parameters.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    database.setHandle(handle);
+    DataModule_Library->siLangDispatcher_Main.setActiveLanguage(
+        languageFrom(database.paramValue(QStringLiteral("LANGUAGE"))));
+}
+
+int TalvoModule::languageFrom(const QString& value)
+{
+    bool ok = false;
+    const int language = value.trimmed().toInt(&ok);
+    return ok ? language : 1;
+}
+
+void TalvoModule::openScreen(bool modal)
+{
+    load();
+    auto* screen = new TF_SolicitacaoCompraLote();
+    g_application->own(screen);
+    F_SolicitacaoCompraLote = screen;
+    // A modal screen is freed in every outcome, and the global must not outlive it.
+    std::unique_ptr<TF_SolicitacaoCompraLote, void (*)(TF_SolicitacaoCompraLote*)> modalScreen(
+        modal ? screen : nullptr, [](TF_SolicitacaoCompraLote* freed) {
+            if (F_SolicitacaoCompraLote == freed)
+                F_SolicitacaoCompraLote = nullptr;
+            delete freed;
+        });
+    const QDateTime server = GetDataHoraServidor();
+    const QDateTime local = LocalClock::now();
+    if (!modal) {
+        screen->show();
+        return;
+    }
+    const double difference = daysBetween(local, server);
+    if (difference > kMaxClockDifferenceDays || difference < -kMaxClockDifferenceDays) {
+        ui::messageDlg(clockWarning(), ui::MsgDlgType::Warning, ui::MsgDlgBtn::Ok);
+        return;
+    }
+    screen->showModal();
+}
+
+void TalvoModule::exit()
+{
+    freeGlobals();
+    grid::finalize();
+}
+
+void TalvoModule::freeGlobals()
+{
+    freeGlobal(DataModule_Library);
+}
+
+void TalvoModule::unload()
+{
+    try {
+        grid::checkFinalizedForUnload();
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "%s\n", error.what());
+    }
+    F_SolicitacaoCompraLote = nullptr;
+    delete g_application;
+    g_application = nullptr;
+    m_loaded = false;
+}
