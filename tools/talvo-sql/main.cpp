@@ -1,0 +1,119 @@
+// talvo-sql FILE [STATEMENT ...]            run statements (or standard input) on a database file
+// talvo-sql --create-demo FILE [--scale N]   create the suite's demo database
+// Options: --user NAME (default: the environment's TALVO_USER_NAME).
+#include "SqlConsole.h"
+#include "StatementSplitter.h"
+
+#include "suite/DemoGenerator.h"
+#include "suite/SuiteInstaller.h"
+
+#include "db/Database.h"
+#include "db/Exception.h"
+
+#include <QCoreApplication>
+#include <QTextStream>
+#include <cstdio>
+
+namespace {
+
+struct Arguments {
+    QString file;
+    QString user;
+    QStringList statements;
+    bool createDemo = false;
+    int scale = 1;
+    QString error;
+};
+
+Arguments parseArguments(const QStringList& list)
+{
+    Arguments args;
+    args.user = qEnvironmentVariable("TALVO_USER_NAME");
+    for (int i = 1; i < list.size(); ++i) {
+        const QString& arg = list.at(i);
+        if (arg == QLatin1String("--create-demo")) {
+            args.createDemo = true;
+        } else if ((arg == QLatin1String("--scale") || arg == QLatin1String("--user")) && i + 1 < list.size()) {
+            const QString value = list.at(++i);
+            if (arg == QLatin1String("--user")) {
+                args.user = value;
+            } else {
+                bool ok = false;
+                args.scale = value.toInt(&ok);
+                if (!ok || args.scale < 1)
+                    args.error = QStringLiteral("--scale espera um número inteiro positivo: %1").arg(value);
+            }
+        } else if (args.file.isEmpty() && !arg.startsWith(QLatin1String("--"))) {
+            args.file = arg;
+        } else if (!args.createDemo && !args.file.isEmpty()) {
+            args.statements << arg;
+        } else {
+            args.error = QStringLiteral("argumento inesperado: %1").arg(arg);
+        }
+    }
+    if (args.file.isEmpty() && args.error.isEmpty())
+        args.error = QStringLiteral("uso: talvo-sql [--user NOME] ARQUIVO [INSTRUÇÃO ...] | "
+                                    "talvo-sql --create-demo ARQUIVO [--scale N]");
+    return args;
+}
+
+int createDemo(const Arguments& args, QTextStream& out, QTextStream& err)
+{
+    suite::DemoGenerator::Options options;
+    options.scale = args.scale;
+    options.rolePassword = qEnvironmentVariable(suite::DemoGenerator::kRolePasswordVariable);
+    if (options.rolePassword.isEmpty())
+        err << "Aviso: " << suite::DemoGenerator::kRolePasswordVariable << " não definida; o papel "
+            << suite::DemoGenerator::kRole << " fica sem senha.\n";
+    const auto counts = suite::DemoGenerator(options).createFile(args.file);
+    out << "Banco de demonstração criado: " << args.file << " (" << counts.materials << " materiais, "
+        << counts.lots << " lotes, " << counts.requests << " solicitações)\n";
+    return 0;
+}
+
+int runStatements(const Arguments& args, QTextStream& out, QTextStream& err)
+{
+    db::Database database(QStringLiteral("talvo_sql"));
+    database.setDriverName(QStringLiteral("SQLITE"));
+    database.params() << QStringLiteral("SERVER NAME=%1").arg(args.file);
+    if (!args.user.isEmpty())
+        database.params() << QStringLiteral("USER NAME=%1").arg(args.user);
+    database.open();
+    SqlConsole console(database, out, err);
+    if (!args.statements.isEmpty()) {
+        for (const QString& statement : args.statements)
+            console.run(StatementSplitter::normalize(statement));
+    } else {
+        QTextStream in(stdin);
+        StatementSplitter splitter;
+        for (QString line; in.readLineInto(&line);)
+            for (const QString& statement : splitter.addLine(line))
+                console.run(statement);
+        if (!splitter.remainder().isEmpty())
+            console.run(StatementSplitter::normalize(splitter.remainder()));
+    }
+    return console.failures() == 0 ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    const Arguments args = parseArguments(app.arguments());
+    if (!args.error.isEmpty()) {
+        err << args.error << '\n';
+        return 2;
+    }
+    suite::SuiteInstaller::install();
+    try {
+        return args.createDemo ? createDemo(args, out, err) : runStatements(args, out, err);
+    } catch (const db::Exception& e) {
+        err << e.message() << '\n';
+    } catch (const std::exception& e) {
+        err << e.what() << '\n';
+    }
+    return 1;
+}
