@@ -101,6 +101,15 @@ const Word* findWord(const QList<Word>& words, const QString& text)
 
 constexpr qreal kPointsPerMm = 72 / 25.4;
 
+// With REPORT_SAMPLE_DIR set, pages of a test's PDF are kept there as PNG
+// images, to look at how a printed report comes out.
+void keepSample(const QString& pdf, const QString& name)
+{
+    const QString dir = QString::fromLocal8Bit(qgetenv("REPORT_SAMPLE_DIR"));
+    if (!dir.isEmpty())
+        runTool("pdftoppm", {"-png", "-r", "60", pdf, dir + "/" + name});
+}
+
 // ---------------------------------------------------------------- data
 
 // An in-memory SQLite database with one table of materials.
@@ -363,6 +372,7 @@ TEST_F(ReportTest, LongDatasetBreaksPagesRepeatingHeadersAndNumberingPages)
         }
     }
     EXPECT_EQ(lastItem, 200);
+    keepSample(pdfPath(), "listing");
 }
 
 TEST_F(ReportTest, RowsNeverOverlapTheFooter)
@@ -535,6 +545,7 @@ TEST_F(ReportTest, MemoTallerThanAPageContinuesOnTheNextPages)
     }
     EXPECT_EQ(last, 1500);
     EXPECT_TRUE(pages.back().contains("Depois"));
+    keepSample(pdfPath(), "long-memo");
 }
 
 TEST_F(ReportTest, FixedMemoCutsItsTextAtTheBoxAndKeepsTheBandHeight)
@@ -743,7 +754,7 @@ TEST_F(ReportTest, PreviewShowsEveryPage)
     EXPECT_EQ(previewPages, report.pageCount());
 }
 
-// A sample of every item kind, kept as a PNG for looking at (REPORT_SAMPLE_DIR).
+// Every kind of item in one report.
 TEST_F(ReportTest, SampleWithEveryItemKindRenders)
 {
     ReportData data;
@@ -777,8 +788,5 @@ TEST_F(ReportTest, SampleWithEveryItemKindRenders)
     const QString text = pdfText(pdfPath());
     EXPECT_TRUE(text.contains("Total de itens: 3"));
     EXPECT_TRUE(text.simplified().contains("somente em dias úteis"));
-
-    const QByteArray sampleDir = qgetenv("REPORT_SAMPLE_DIR");
-    if (!sampleDir.isEmpty())
-        runTool("pdftoppm", {"-png", "-r", "60", pdfPath(), QString::fromLocal8Bit(sampleDir) + "/sample"});
+    keepSample(pdfPath(), "sample");
 }
