@@ -575,6 +575,8 @@ void QueryPrivate::deleteRecord()
         q.beforeDelete(q);
     if (q.beforeScroll)
         q.beforeScroll(q);
+    // The following row must be known: a cancelled delete puts the row back before it.
+    ensureFetched(position + 2);
     writeDelete(currentId());
     if (state == DataSetState::Edit)
         setState(DataSetState::Browse);

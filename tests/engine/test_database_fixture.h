@@ -1,0 +1,60 @@
+#pragma once
+
+// A database component on a fresh SQLite file for each test, with helpers to run
+// statements and read single values through the engine.
+#include "db/Database.h"
+#include "db/DbError.h"
+#include "db/Query.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+class EngineTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        m_name = QStringLiteral("EngineTestDb%1").arg(++counter());
+        m_db = makeDatabase(m_name);
+    }
+
+    std::unique_ptr<db::Database> makeDatabase(const QString& name, const QString& session = QStringLiteral("Default"))
+    {
+        auto database = std::make_unique<db::Database>(name, session);
+        database->setDriverName(QStringLiteral("SQLITE"));
+        database->params() << QStringLiteral("SERVER NAME=%1").arg(m_dir.filePath(QStringLiteral("test.db")));
+        return database;
+    }
+
+    void exec(const QString& sql) { m_db->execute(sql); }
+
+    std::unique_ptr<db::Query> query(const QString& sql, const QString& databaseName = {})
+    {
+        auto q = std::make_unique<db::Query>(databaseName.isEmpty() ? m_name : databaseName);
+        q->sql().setText(sql);
+        return q;
+    }
+
+    QVariant scalar(const QString& sql, const QString& databaseName = {})
+    {
+        auto q = query(sql, databaseName);
+        q->open();
+        return q->isEmpty() ? QVariant() : q->field(0).value();
+    }
+
+    qint64 count(const QString& table, const QString& databaseName = {})
+    {
+        return scalar(QStringLiteral("select count(*) N from %1").arg(table), databaseName).toLongLong();
+    }
+
+    static int& counter()
+    {
+        static int n = 0;
+        return n;
+    }
+
+    QTemporaryDir m_dir;
+    QString m_name;
+    std::unique_ptr<db::Database> m_db;
+};
