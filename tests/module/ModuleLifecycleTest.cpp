@@ -1,0 +1,169 @@
+// The module as the host sees it: loaded with dlopen, synchronised with the host's
+// connection, opening its screen, released and unloaded.
+
+#include "ModuleHarness.h"
+
+#include "support/UiDriver.h"
+
+#include "db/DbError.h"
+#include "db/Query.h"
+#include "purchasing/TF_SolicitacaoCompraLote.h"
+#include "shared/Globals.h"
+#include "shared/LocalClock.h"
+#include "shared/TDataModule_Library.h"
+#include "shared/U_TALVO.h"
+#include "ui/ModalResult.h"
+
+#include <QApplication>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kClockWarning = QStringLiteral("Data/hora do servidor é muito diferente do computador local.");
+
+QStringList visibleModuleWindows()
+{
+    QStringList names;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->isVisible() && qobject_cast<TF_SolicitacaoCompraLote*>(window))
+            names << window->objectName();
+    return names;
+}
+
+struct ClockReset {
+    ~ClockReset() { LocalClock::setSource({}); }
+};
+
+} // namespace
+
+TEST(DBSync, TakesOverTheHostParametersAndLanguageAndDeletesTheRows)
+{
+    ModuleHarness harness;
+    harness.writeHandOver({QStringLiteral("SERVER NAME=demo"), QStringLiteral("LANGUAGE=2"),
+                           QStringLiteral("DEFAULT COMPANY=3")});
+    harness.load();
+    harness.dbSync();
+    ASSERT_NE(DataModule_Library, nullptr);
+    const db::Database& database = DataModule_Library->Database1;
+    EXPECT_EQ(database.params(), (QStringList{QStringLiteral("SERVER NAME=demo"), QStringLiteral("LANGUAGE=2"),
+                                              QStringLiteral("DEFAULT COMPANY=3")}));
+    EXPECT_EQ(DataModule_Library->siLangDispatcher_Main.activeLanguage(), 2);
+    EXPECT_TRUE(database.isHandleShared());
+    EXPECT_EQ(harness.handOverRows(), 0);
+    EXPECT_EQ(GetUsuarioBanco(), QStringLiteral("TALVO"));
+}
+
+TEST(DBSync, LanguageFallsBackToPortuguese)
+{
+    struct Case {
+        QStringList rows;
+    };
+    const std::vector<Case> cases{
+        {{QStringLiteral("SERVER NAME=demo")}},                   // no LANGUAGE row
+        {{QStringLiteral("LANGUAGE=inglês")}},                    // not an integer
+        {{}},                                                     // no rows at all
+    };
+    for (const Case& c : cases) {
+        ModuleHarness harness;
+        harness.writeHandOver(c.rows);
+        harness.load();
+        harness.dbSync();
+        EXPECT_EQ(DataModule_Library->siLangDispatcher_Main.activeLanguage(), 1) << c.rows.join(u',').toStdString();
+        EXPECT_EQ(DataModule_Library->Database1.params(), c.rows);
+        // The adopted handle works whatever the parameters say.
+        EXPECT_EQ(GetUsuarioBanco(), QStringLiteral("TALVO"));
+    }
+}
+
+TEST(DBSync, TwiceInARowClosesTheModuleQueriesAndAdoptsAgain)
+{
+    ModuleHarness harness;
+    harness.writeHandOver({QStringLiteral("LANGUAGE=3")});
+    harness.load();
+    harness.dbSync();
+    db::Query open(QStringLiteral("Data_Base"));
+    open.sql().setText(QStringLiteral("select 1 UM from dual"));
+    open.open();
+    harness.writeHandOver({QStringLiteral("LANGUAGE=2")});
+    harness.dbSync();
+    EXPECT_FALSE(open.isActive());
+    EXPECT_EQ(DataModule_Library->siLangDispatcher_Main.activeLanguage(), 2);
+    EXPECT_EQ(harness.handOverRows(), 0);
+}
+
+TEST(DBSync, RefusesAHandleOfAnotherSession)
+{
+    ModuleHarness harness;
+    db::Database other(QStringLiteral("OTHER"), QStringLiteral("Another"));
+    other.setDriverName(QStringLiteral("SQLITE"));
+    other.params() << QStringLiteral("SERVER NAME=") + harness.suite().path() << QStringLiteral("USER NAME=TALVO");
+    other.open();
+    harness.load();
+    try {
+        harness.module().dbSync(nullptr, other.handle(), nullptr);
+        FAIL() << "a handle of another session was adopted";
+    } catch (const db::DbError& error) {
+        EXPECT_EQ(error.message(), QStringLiteral("Database handle owned by a different session"));
+    }
+    EXPECT_TRUE(other.isConnected());
+}
+
+TEST(OpenScreen, ModalClockCheckAtTheLimits)
+{
+    struct Case {
+        int minutes;
+        bool opens;
+    };
+    const std::vector<Case> cases{{179, true}, {-179, true}, {181, false}, {-181, false}};
+    ClockReset reset;
+    for (const Case& c : cases) {
+        ModuleHarness harness;
+        harness.load();
+        harness.dbSync();
+        // The local clock is the server's, moved by the difference under test.
+        LocalClock::setSource([c] { return GetDataHoraServidor().addSecs(-c.minutes * 60); });
+        test::UiDriver driver;
+        bool shown = false;
+        driver.whenModalShown([&](ui::Form& form) {
+            shown = true;
+            form.setModalResult(ui::mrOk);
+        });
+        harness.module().exSolicitacaoCompraUsuario(nullptr, 1);
+        EXPECT_EQ(shown, c.opens) << c.minutes;
+        EXPECT_EQ(driver.dialogTexts().contains(kClockWarning), !c.opens) << c.minutes;
+        EXPECT_TRUE(visibleModuleWindows().isEmpty());
+    }
+}
+
+TEST(OpenScreen, ModelessOpensWithoutClockCheckAndKeepsEachScreen)
+{
+    ClockReset reset;
+    ModuleHarness harness;
+    harness.load();
+    harness.dbSync();
+    LocalClock::setSource([] { return GetDataHoraServidor().addDays(2); });
+    test::UiDriver driver;
+    harness.module().exSolicitacaoCompraUsuario(nullptr, 0);
+    TF_SolicitacaoCompraLote* first = F_SolicitacaoCompraLote;
+    harness.module().exSolicitacaoCompraUsuario(nullptr, 0);
+    ASSERT_NE(first, nullptr);
+    EXPECT_NE(F_SolicitacaoCompraLote, first);
+    EXPECT_EQ(visibleModuleWindows().size(), 2);
+    EXPECT_TRUE(driver.dialogs().isEmpty());
+    EXPECT_EQ(F_SolicitacaoCompraLote->caption(), QStringLiteral("Solicitação de Compra"));
+}
+
+TEST(LibExit, ReleasesEverythingAndUnloadsWithoutAWindowLeft)
+{
+    ModuleHarness harness;
+    harness.load();
+    harness.dbSync();
+    harness.module().exSolicitacaoCompraUsuario(nullptr, 0);
+    harness.exit();
+    QApplication::processEvents();
+    EXPECT_EQ(DataModule_Library, nullptr);
+    EXPECT_EQ(F_SolicitacaoCompraLote, nullptr);
+    EXPECT_TRUE(visibleModuleWindows().isEmpty());
+    // The host's own connection is not affected.
+    EXPECT_TRUE(harness.hostDatabase().isConnected());
+}
