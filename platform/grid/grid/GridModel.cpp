@@ -266,6 +266,10 @@ void GridModel::reset()
 {
     beginResetModel();
     db::Query* q = activeQuery();
+    // A first screen is read at once, so a small query shows all its rows without
+    // waiting for the view to ask; larger ones continue as the view scrolls.
+    if (q && !q->allFetched() && q->fetchedCount() < FetchBatch)
+        runHandler([q] { q->fetchMore(FetchBatch - q->fetchedCount()); });
     m_rows = q ? q->fetchedCount() : 0;
     resolveFields();
     endResetModel();

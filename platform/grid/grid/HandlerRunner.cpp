@@ -5,12 +5,19 @@
 #include <QtGlobal>
 #include <exception>
 
+#if defined(TALVO_GRID_WITH_UI)
+#include "ui/Application.h"
+#endif
+
 namespace grid {
 
 namespace {
 
-bool runSwallowing(const std::function<void()>& handler)
+bool runBuiltIn(const std::function<void()>& handler)
 {
+#if defined(TALVO_GRID_WITH_UI)
+    return ui::Application::guarded(handler);
+#else
     try {
         handler();
         return true;
@@ -21,6 +28,7 @@ bool runSwallowing(const std::function<void()>& handler)
         qWarning("grid: handler failed");
     }
     return false;
+#endif
 }
 
 HandlerRunner& installedRunner()
@@ -35,7 +43,7 @@ bool runHandler(const std::function<void()>& handler)
 {
     if (const HandlerRunner& runner = installedRunner())
         return runner(handler);
-    return runSwallowing(handler);
+    return runBuiltIn(handler);
 }
 
 void setHandlerRunner(HandlerRunner runner)

@@ -31,7 +31,7 @@ void Localizer::loadFromFile(const QString& path)
             continue;
         if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
             m_languages << line.mid(1, line.size() - 2).trimmed();
-            m_texts.append({});
+            m_texts.append(QHash<QString, QString>());
             continue;
         }
         const int equals = line.indexOf(QLatin1Char('='));

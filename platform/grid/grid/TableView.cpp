@@ -325,8 +325,9 @@ void TableView::followRecord()
         const QModelIndex target = m_model->index(recNo - 1, focused ? focused->index() : 0);
         if (target != currentIndex())
             setCurrentIndex(target);
+        // Not selectRow(): it would also move the focus to the first column.
         if (!selectionModel()->isRowSelected(recNo - 1, {}))
-            selectRow(recNo - 1);
+            selectionModel()->select(target, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         scrollTo(target);
     }
     m_followingRecord = false;
