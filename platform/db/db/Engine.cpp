@@ -5,6 +5,8 @@
 #include "db/Session.h"
 #include "db/SqliteDriver.h"
 
+#include <QFile>
+
 namespace db {
 
 Engine& Engine::instance()
@@ -15,8 +17,23 @@ Engine& Engine::instance()
     return *engine;
 }
 
+namespace {
+
+// Every date read from the database becomes a local date-time. With TZ unset, the C
+// library looks at /etc/localtime again (a file-system call) on each conversion,
+// which made reading dates the slowest part of walking a query. Naming that same
+// file once keeps the zone and drops the repeated look-ups.
+void pinLocalTimeZone()
+{
+    if (qEnvironmentVariableIsEmpty("TZ") && QFile::exists(QStringLiteral("/etc/localtime")))
+        qputenv("TZ", ":/etc/localtime");
+}
+
+} // namespace
+
 Engine::Engine()
 {
+    pinLocalTimeZone();
     session(QStringLiteral("Default"));
     registerDriver(std::make_shared<SqliteDriver>());
     setDriverAlias(QStringLiteral("ORACLE"), QStringLiteral("SQLITE"));

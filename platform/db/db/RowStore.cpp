@@ -8,7 +8,7 @@ void RowStore::reset(int columns)
 {
     m_columns = columns;
     m_readCount = 0;
-    m_read = {};
+    m_blocks.clear();
     m_added = {};
     m_changes = {};
     m_changeOrder = {};
@@ -29,7 +29,7 @@ const QVariant& RowStore::base(RowId id, int column) const
 {
     if (id >= addedBase)
         return m_added[size_t(id - addedBase)][size_t(column)];
-    return m_read[size_t(id) * size_t(m_columns) + size_t(column)];
+    return readRow(id)[column];
 }
 
 const QVariant& RowStore::current(RowId id, int column) const
@@ -64,7 +64,7 @@ void RowStore::setBase(RowId id, const std::vector<QVariant>& values)
         m_added[size_t(id - addedBase)] = values;
         return;
     }
-    std::copy(values.begin(), values.end(), m_read.begin() + qsizetype(size_t(id) * size_t(m_columns)));
+    std::copy(values.begin(), values.end(), readRow(id));
 }
 
 RowStore::RowId RowStore::addRow(int position)
@@ -175,7 +175,8 @@ void RowStore::forget(RowId id)
 
 size_t RowStore::memoryEstimate() const
 {
-    return m_read.capacity() * sizeof(QVariant) + m_order.capacity() * sizeof(RowId);
+    return m_blocks.size() * size_t(blockRows) * size_t(m_columns) * sizeof(QVariant)
+        + m_order.capacity() * sizeof(RowId);
 }
 
 } // namespace db

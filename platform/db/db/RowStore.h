@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QVariant>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -29,9 +30,13 @@ public:
     // Appends a row as read; valueOf(column) gives each stored value.
     template <typename ValueOf> RowId appendRead(ValueOf&& valueOf)
     {
+        const RowId id = m_readCount;
+        if (id % blockRows == 0)
+            m_blocks.push_back(std::make_unique<QVariant[]>(size_t(blockRows) * size_t(m_columns)));
+        QVariant* cells = readRow(id);
         for (int c = 0; c < m_columns; ++c)
-            m_read.push_back(valueOf(c));
-        const RowId id = m_readCount++;
+            cells[c] = valueOf(c);
+        ++m_readCount;
         m_order.push_back(id);
         return id;
     }
@@ -64,11 +69,18 @@ public:
     size_t memoryEstimate() const;
 
 private:
+    // Rows as read live in fixed blocks: growing never moves them, and freed blocks
+    // are reused by the next query instead of being faulted in afresh.
+    static constexpr int blockRows = 512;
+    QVariant* readRow(RowId id) const
+    {
+        return m_blocks[size_t(id / blockRows)].get() + size_t(id % blockRows) * size_t(m_columns);
+    }
     void forget(RowId id);
 
     int m_columns = 0;
     int m_readCount = 0;
-    std::vector<QVariant> m_read;
+    std::vector<std::unique_ptr<QVariant[]>> m_blocks;
     std::vector<std::vector<QVariant>> m_added;
     std::unordered_map<RowId, Change> m_changes;
     std::vector<RowId> m_changeOrder;
