@@ -346,6 +346,7 @@ TEST_F(OracleAdapter, parameterValuesNeverChangeTheStatement)
 TEST_F(OracleAdapter, truncOfAParameterFollowsTheBoundType)
 {
     auto s = run(QStringLiteral("SELECT TRUNC(:valor) FROM DUAL"));
+    EXPECT_EQ(s->columnCount(), 1);  // columns may be asked for before the values are bound
     s->bindValue(QStringLiteral("valor"), QDateTime(QDate(2025, 3, 5), QTime(17, 30)), FieldType::DateTime);
     ASSERT_TRUE(s->step());
     EXPECT_EQ(s->columnType(0), FieldType::DateTime);

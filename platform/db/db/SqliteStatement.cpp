@@ -181,6 +181,13 @@ void SqliteStatement::ensureCompiled() const
     const QString signature = typeSignature();
     if (m_compiledOnce && signature == m_compiledSignature)
         return;
+    if (m_bound.isEmpty() && !m_compiledOnce) {
+        // Nothing bound yet (columns asked for before the values): the untyped
+        // translation is valid SQL and names the columns; binding retranslates.
+        compile();
+        m_compiledSignature = signature;
+        return;
+    }
     const ParameterTypes types = boundTypes();
     m_translation = m_connection.translation(m_oracleSql, &types);
     finalize();
