@@ -422,3 +422,17 @@ INSTANTIATE_TEST_SUITE_P(
                       Refusal{"CREATE TABLE talvo.t (a NUMBER) TABLESPACE users", "TABLESPACE"}));
 
 } // namespace
+
+namespace {
+
+// The suite fills key columns from sequences as Oracle 12 does with DEFAULT seq.NEXTVAL.
+TEST_F(OracleAdapter, aColumnDefaultMayTakeTheNextValueOfASequence)
+{
+    c->exec(QStringLiteral("CREATE SEQUENCE talvo_mat.sq_id START WITH 100"));
+    c->exec(QStringLiteral("CREATE TABLE talvo_mat.pedido (id NUMBER(10) DEFAULT talvo_mat.sq_id.NEXTVAL, nome VARCHAR2(10))"));
+    c->exec(QStringLiteral("INSERT INTO talvo_mat.pedido (nome) VALUES ('a')"));
+    c->exec(QStringLiteral("INSERT INTO talvo_mat.pedido (nome) VALUES ('b')"));
+    EXPECT_EQ(first(QStringLiteral("SELECT MAX(id) FROM talvo_mat.pedido")).toInt(), 101);
+}
+
+} // namespace
