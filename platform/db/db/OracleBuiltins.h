@@ -8,6 +8,15 @@ class SqliteConnection;
 // translations call: the DUAL table, SYSDATE, USER, sequences (NEXTVAL/CURRVAL over
 // the table oracle_sequences, created on demand, and CREATE SEQUENCE), SET ROLE,
 // and the date, number and text functions.
+//
+// Names the translations use: oracle_user, oracle_nextval, oracle_currval,
+// oracle_trunc_date, oracle_trunc_number, oracle_to_char_date, oracle_to_char_number,
+// oracle_to_date, oracle_to_number, oracle_add_months, oracle_last_day,
+// oracle_months_between, oracle_rpad, oracle_lpad, oracle_substr, oracle_concat,
+// oracle_mod, oracle_initcap, oracle_listagg (aggregate); upper and lower are
+// replaced by versions that know accented letters. set_role(role, password) fails
+// with ORA-01924 until the suite registers its own (registerFunction("set_role", 2, ...)).
+// The schemas of tables already in the file (talvo__x) are registered too.
 void registerOracleBuiltins(SqliteConnection& connection);
 
 } // namespace db

@@ -15,6 +15,9 @@ class SqliteConnection;
 // after the Oracle built-ins are registered: the suite database registers its
 // schemas, server functions and session tables there, and may refuse the log-in
 // (throwing DbError) for an unknown user.
+//
+// Oracle behaviour kept on SQLite: foreign keys enforced, LIKE case-sensitive,
+// empty text bound as null, result columns named in upper case unless quoted.
 class SqliteDriver : public Driver {
 public:
     using ConnectionHook = std::function<void(SqliteConnection&)>;
