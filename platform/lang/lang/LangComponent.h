@@ -1,5 +1,7 @@
 #pragma once
 
+#include "lang/LangDispatcher.h"
+
 #include <QHash>
 #include <QObject>
 #include <QPointer>
@@ -7,8 +9,6 @@
 #include <QStringList>
 
 namespace lang {
-
-class LangDispatcher;
 
 // The translation component of one form: the captions and hints of the form's
 // components and the form's string constants (IDS_0 ...), one text per language

@@ -4,6 +4,20 @@
 
 namespace lang {
 
+namespace {
+QPointer<LangDispatcher> s_main;
+}
+
+LangDispatcher* LangDispatcher::main()
+{
+    return s_main;
+}
+
+void LangDispatcher::setMain(LangDispatcher* dispatcher)
+{
+    s_main = dispatcher;
+}
+
 LangDispatcher::LangDispatcher(QObject* parent) : QObject(parent)
 {
     setObjectName(QStringLiteral("siLangDispatcher_Main"));

@@ -23,6 +23,12 @@ public:
     explicit LangDispatcher(QObject* parent = nullptr);
     ~LangDispatcher() override;
 
+    // The module's shared dispatcher (the data module's siLangDispatcher_Main):
+    // framework forms bind their translation components to it. nullptr until
+    // set; cleared when that dispatcher is destroyed.
+    static LangDispatcher* main();
+    static void setMain(LangDispatcher* dispatcher);
+
     int languageCount() const { return 3; }
     // "" for a number that names no language.
     QString languageName(int language) const;

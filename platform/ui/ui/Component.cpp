@@ -62,7 +62,10 @@ PopupMenu* popupMenu(const QWidget* widget)
 
 bool canFocus(const QWidget* widget)
 {
-    return widget && widget->isVisible() && widget->isEnabled() && widget->focusPolicy() != Qt::NoFocus;
+    // The window itself may still be on its way to the screen (a show handler
+    // focusing its first field): only the control and its parents count.
+    return widget && widget->isVisibleTo(widget->window()) && widget->isEnabled()
+        && widget->focusPolicy() != Qt::NoFocus;
 }
 
 } // namespace ui

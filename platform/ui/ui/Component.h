@@ -32,8 +32,8 @@ qint64 creationSerial(const QObject* component);  // 0 when never registered
 void setPopupMenu(QWidget* widget, PopupMenu* menu);
 PopupMenu* popupMenu(const QWidget* widget);
 
-// The control can take the focus now: it and its parents are visible and
-// enabled and it accepts focus.
+// The control can take the focus: it and its parents up to its window are
+// visible and enabled, and it accepts focus.
 bool canFocus(const QWidget* widget);
 
 } // namespace ui

@@ -104,6 +104,14 @@ void FieldLink::updateRecord()
         m_updateRecord();
 }
 
+void FieldLink::dataSourceDestroyed(db::DataSource* source)
+{
+    if (source != m_dataSource)
+        return;
+    m_dataSource = nullptr;
+    refresh();
+}
+
 void FieldLink::refresh()
 {
     if (m_editing || !m_refresh)

@@ -48,6 +48,7 @@ public:
     void recordChanged(db::Field* field) override;
     void stateChanged() override { refresh(); }
     void updateRecord() override;
+    void dataSourceDestroyed(db::DataSource* source) override;
 
 private:
     void refresh();

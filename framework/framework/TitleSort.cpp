@@ -1,0 +1,40 @@
+#include "framework/TitleSort.h"
+
+#include "db/Query.h"
+#include "ui/BusyCursor.h"
+
+#include <QStringList>
+
+namespace framework {
+
+QString quotedIdentifier(const QString& name)
+{
+    QString doubled = name;
+    doubled.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + doubled + QLatin1Char('"');
+}
+
+int lastLineContaining(const QStringList& lines, const QString& text)
+{
+    for (int i = int(lines.size()) - 1; i >= 0; --i)
+        if (lines.at(i).contains(text))
+            return i;
+    return -1;
+}
+
+void sortByColumnTitle(db::Query& query, const QString& fieldName)
+{
+    ui::BusyCursor busy;
+    QStringList lines = query.sql().lines();
+    const int orderBy = lastLineContaining(lines, QString::fromLatin1(kOrderByMarker));
+    if (orderBy >= 0)
+        lines.erase(lines.begin() + orderBy, lines.end());
+    else
+        lines.append(QString::fromLatin1(kWhereMarker));
+    lines.append(QString::fromLatin1(kOrderByMarker));
+    lines.append(QStringLiteral("ORDER BY ") + quotedIdentifier(fieldName));
+    query.sql().setLines(lines);
+    query.open();
+}
+
+} // namespace framework
