@@ -58,8 +58,8 @@ QVariant AccountingPackage::postRequest(SqliteConnection& c, const QVariantList&
     const QString document = QStringLiteral("%1/%2").arg(args.integer(2).value_or(0)).arg(args.integer(3).value_or(0));
     QVariantList pending;
     for (const QString& problem : problems) {
-        pending << QVariantList{*company, args.julian(4).value_or(0.0), args.integer(3).value_or(0),
-                                QStringLiteral("SOLICITAÇÃO DE COMPRA"), document, problem};
+        pending.append(QVariant(QVariantList{*company, args.julian(4).value_or(0.0), args.integer(3).value_or(0),
+                                             QStringLiteral("SOLICITAÇÃO DE COMPRA"), document, problem}));
     }
     c.setSessionValue(QLatin1String(kPendingKey), pending);
     throw db::DbError(QStringLiteral("ORA-20100: CTB_ONLINE - Contabilização online recusou a Solicitação de Compra "

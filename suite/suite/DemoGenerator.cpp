@@ -117,6 +117,9 @@ DemoGenerator::Counts DemoGenerator::createFile(const QString& path)
 DemoGenerator::Counts DemoGenerator::populate(db::SqliteConnection& connection)
 {
     m_handle = connection.raw();
+    // A file being created is thrown away if the creation fails, so nothing is lost
+    // by not syncing each step to disk.
+    RawQuery::execScript(m_handle, QStringLiteral("PRAGMA synchronous = OFF"));
     SuiteSchema::createTables(m_handle);
     RawQuery::execScript(m_handle, QStringLiteral("BEGIN"));
     try {
@@ -145,7 +148,7 @@ DemoGenerator::Counts DemoGenerator::populate(db::SqliteConnection& connection)
     SuiteInstaller::registerSchemas(connection);
     SuiteSchema::createSequences(connection, {m_counts.lots + 1, m_nextRequest, m_counts.attachments + 1});
     SessionPackage::storeRolePassword(connection, QLatin1String(kRole), m_options.rolePassword);
-    RawQuery::execScript(m_handle, QStringLiteral("ANALYZE"));
+    RawQuery::execScript(m_handle, QStringLiteral("ANALYZE; PRAGMA synchronous = FULL"));
     return m_counts;
 }
 

@@ -84,9 +84,11 @@ QVariant MaterialsPackage::averageCost(SqliteConnection& c, const QVariantList& 
     const auto date = args.julian(1);
     if (!material || !date)
         return {};
-    // Weighted by quantity over every priced receipt up to the date; no receipt, no cost.
+    // Weighted by quantity over every priced receipt up to the date; no receipt, no
+    // cost. Whole quantities and prices are stored as integers: * 1.0 keeps the
+    // division from truncating.
     return RawQuery::scalar(c.raw(), QStringLiteral(
-        "SELECT sum(m.quantidade * m.valor_unitario) / sum(m.quantidade)"
+        "SELECT sum(m.quantidade * m.valor_unitario) * 1.0 / sum(m.quantidade)"
         "  FROM talvo_mat__movimento_estoque m"
         "  JOIN talvo_mat__almoxarifado a ON a.codigo_almoxarifado = m.codigo_almoxarifado"
         " WHERE m.codigo_material = ?1 AND m.tipo = 'E' AND m.valor_unitario IS NOT NULL"

@@ -125,7 +125,9 @@ void SessionPackage::registerOn(SqliteConnection& connection)
                                     c.setSessionValue(QLatin1String(kNlsKey), QStringLiteral("BRAZILIAN PORTUGUESE"));
                                     return QVariant();
                                 });
-    connection.registerFunction(QStringLiteral("talvo.pkg_talvo.set_role"), 2,
+    // SET ROLE ... IDENTIFIED BY ... reaches the built-in set_role(role, password);
+    // the suite's version checks the stored digest.
+    connection.registerFunction(QStringLiteral("set_role"), 2,
                                 [](SqliteConnection& c, const QVariantList& args) {
                                     const ServerArgs a(args);
                                     setRole(c, a.text(0), a.text(1));

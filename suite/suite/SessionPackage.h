@@ -15,7 +15,7 @@ namespace suite {
 //   talvo.pkg_talvo.set_programa / get_programa  the program whose rights apply
 //   talvo.pkg_talvo.get_no_insert / _update / _delete
 //   talvo.permissao_empresa(company)             1 when the user may work for it
-//   talvo.set_nls_parameters, talvo.usuario_conectado, talvo.pkg_talvo.set_role
+//   talvo.set_nls_parameters, talvo.usuario_conectado, SET ROLE (set_role)
 class SessionPackage {
 public:
     static constexpr const char* kCompanyKey = "talvo.empresa";

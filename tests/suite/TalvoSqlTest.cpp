@@ -1,0 +1,118 @@
+// The console, run as a program: demo creation, statements as arguments and on
+// standard input, the output format and the exit status.
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ConsoleRun {
+    int exitCode;
+    QStringList out;
+    QString err;
+};
+
+class TalvoSqlTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_dir = new QTemporaryDir();
+        s_demo = s_dir->filePath(QStringLiteral("demo.db"));
+        const ConsoleRun created = run({QStringLiteral("--create-demo"), s_demo, QStringLiteral("--scale"), QStringLiteral("1")});
+        ASSERT_EQ(created.exitCode, 0) << created.err.toStdString();
+    }
+    static void TearDownTestSuite() { delete s_dir; }
+
+    static ConsoleRun run(const QStringList& arguments, const QByteArray& input = {})
+    {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(QStringLiteral("TALVO_USER_NAME"));
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral(TALVO_SQL_PATH), arguments);
+        process.write(input);
+        process.closeWriteChannel();
+        process.waitForFinished(120000);
+        const QString out = QString::fromUtf8(process.readAllStandardOutput());
+        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+                out.split(QLatin1Char('\n'), Qt::SkipEmptyParts), QString::fromUtf8(process.readAllStandardError())};
+    }
+
+    static QStringList asTalvo(const QStringList& statements)
+    {
+        return QStringList{QStringLiteral("--user"), QStringLiteral("TALVO"), s_demo} + statements;
+    }
+
+    static QTemporaryDir* s_dir;
+    static QString s_demo;
+};
+
+QTemporaryDir* TalvoSqlTest::s_dir = nullptr;
+QString TalvoSqlTest::s_demo;
+
+TEST_F(TalvoSqlTest, AnswersTheCurrentCompanyAndSequenceValues)
+{
+    const ConsoleRun result = run(asTalvo({QStringLiteral("select talvo.pkg_talvo.get_empresa from dual"),
+                                    QStringLiteral("select talvo_mat.SQ_SOLICITACAO_COMPRA.nextval from dual"),
+                                    QStringLiteral("select talvo_mat.SQ_SOLICITACAO_COMPRA.nextval n from dual;")}));
+    ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+    ASSERT_EQ(result.out.size(), 6) << result.out.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(result.out.at(1), QStringLiteral("1"));
+    const qint64 first = result.out.at(3).toLongLong();
+    EXPECT_GT(first, 1000);  // after the demo's thousand requests
+    EXPECT_EQ(result.out.at(5).toLongLong(), first + 1);
+}
+
+TEST_F(TalvoSqlTest, ReadsSqlPlusStyleInputWithBlocksAndTabSeparatedColumns)
+{
+    const QByteArray script =
+        "-- a comment line\n"
+        "begin\n"
+        "  talvo.pkg_talvo.set_empresa(2);\n"
+        "end;\n"
+        "/\n"
+        "select talvo.pkg_talvo.get_empresa e,\n"
+        "       'x' t\n"
+        "  from dual;\n"
+        "select to_date('04/03/2025 05:06:07', 'DD/MM/YYYY HH24:MI:SS') d from dual;\n";
+    const ConsoleRun result = run(asTalvo(QStringList()), script);
+    ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+    ASSERT_EQ(result.out.size(), 4) << result.out.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(result.out.at(0).toUpper(), QStringLiteral("E\tT"));
+    EXPECT_EQ(result.out.at(1), QStringLiteral("2\tx"));
+    EXPECT_EQ(result.out.at(3), QStringLiteral("04/03/2025 05:06:07"));
+}
+
+TEST_F(TalvoSqlTest, FailingStatementGoesToStandardErrorAndTheExitStatus)
+{
+    const ConsoleRun result = run(asTalvo({QStringLiteral("select * from talvo_mat.tabela_que_nao_existe"),
+                                    QStringLiteral("select 1 um from dual")}));
+    EXPECT_NE(result.exitCode, 0);
+    EXPECT_FALSE(result.err.isEmpty());
+    EXPECT_TRUE(result.out.contains(QStringLiteral("1")));  // the next statement still ran
+}
+
+TEST_F(TalvoSqlTest, UnknownUserIsRefusedOnTheSuiteDatabase)
+{
+    const ConsoleRun result = run({QStringLiteral("--user"), QStringLiteral("NINGUEM"), s_demo, QStringLiteral("select 1 from dual")});
+    EXPECT_NE(result.exitCode, 0);
+    EXPECT_TRUE(result.err.contains(QLatin1String("ORA-01017"))) << result.err.toStdString();
+}
+
+TEST_F(TalvoSqlTest, PlainSqliteFileWorksWithOracleBuiltins)
+{
+    const QString plain = s_dir->filePath(QStringLiteral("plain.db"));
+    const ConsoleRun result = run({plain, QStringLiteral("create table t (x number(10))"), QStringLiteral("insert into t values (41)"),
+                            QStringLiteral("select nvl(max(x), 0) + 1 y from t")});
+    ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+    EXPECT_EQ(result.out.last(), QStringLiteral("42"));
+}
+
+TEST_F(TalvoSqlTest, DemoIsNotWrittenOverAnExistingDatabase)
+{
+    const ConsoleRun result = run({QStringLiteral("--create-demo"), s_demo});
+    EXPECT_NE(result.exitCode, 0);
+    EXPECT_FALSE(result.err.isEmpty());
+}
+
+} // namespace
