@@ -186,6 +186,34 @@ TEST_F(GridViews, ColumnBoundToAMissingFieldShowsEmptyAndCanBeReboundLater)
     EXPECT_EQ(cellText(0, extra.index()), QStringLiteral("Alpha"));
 }
 
+TEST_F(GridViews, ViewThatOutlivesItsDataSourceOrQueryEmptiesInsteadOfTouchingThem)
+{
+    grid::TableView& view = makeView();
+    {
+        db::Query query(kConnection);
+        query.sql().setText(QStringLiteral("SELECT id FROM grid_req"));
+        auto source = std::make_unique<db::DataSource>(&query);
+        view.setDataSource(source.get());
+        query.open();
+        EXPECT_EQ(view.model()->rowCount(), 4);
+        source.reset();  // forms destroy their data sources before their child widgets
+        EXPECT_EQ(view.dataSource(), nullptr);
+        EXPECT_EQ(view.model()->rowCount(), 0);
+    }
+    {
+        auto query = std::make_unique<db::Query>(kConnection);
+        query->sql().setText(QStringLiteral("SELECT id FROM grid_req"));
+        db::DataSource source(query.get());
+        view.setDataSource(&source);
+        query->open();
+        query.reset();
+        EXPECT_EQ(view.query(), nullptr);
+        EXPECT_EQ(view.model()->rowCount(), 0);
+        view.setDataSource(nullptr);
+    }
+    showView();
+}
+
 TEST_F(GridViews, FocusedRowFollowsTheCurrentRecordBothWays)
 {
     grid::TableView& view = makeView();

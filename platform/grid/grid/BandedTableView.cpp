@@ -5,8 +5,8 @@
 
 namespace grid {
 
-BandedTableView::BandedTableView(QWidget* parent)
-    : TableView(parent)
+BandedTableView::BandedTableView(QWidget* parent, const QString& name)
+    : TableView(parent, name)
 {
     setGridStyleSheet(StyleSheet::builtIn(QStringLiteral("Default2")));
 }

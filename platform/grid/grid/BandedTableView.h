@@ -9,8 +9,9 @@ namespace grid {
 // one band are added next to each other, in the band's order.
 class BandedTableView : public TableView {
     Q_OBJECT
+    Q_CLASSINFO("TalvoKind", "TcxGridDBBandedTableView")
 public:
-    explicit BandedTableView(QWidget* parent = nullptr);
+    explicit BandedTableView(QWidget* parent = nullptr, const QString& name = {});
     ~BandedTableView() override;
 
     Band& addBand(const QString& caption);

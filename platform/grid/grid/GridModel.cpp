@@ -262,6 +262,14 @@ void GridModel::controlsDisabledChanged()
         reset();
 }
 
+void GridModel::dataSourceDestroyed(db::DataSource* source)
+{
+    if (source != m_source)
+        return;
+    m_source = nullptr;
+    reset();
+}
+
 void GridModel::reset()
 {
     beginResetModel();
@@ -271,6 +279,8 @@ void GridModel::reset()
     if (q && !q->allFetched() && q->fetchedCount() < FetchBatch)
         runHandler([q] { q->fetchMore(FetchBatch - q->fetchedCount()); });
     m_rows = q ? q->fetchedCount() : 0;
+    if (q && m_view.defaultColumns())
+        m_view.makeDefaultColumns(*q);
     resolveFields();
     endResetModel();
     emit recordMoved();

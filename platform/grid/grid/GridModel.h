@@ -67,6 +67,7 @@ private:
     void recordChanged(db::Field* field) override;
     void stateChanged() override;
     void controlsDisabledChanged() override;
+    void dataSourceDestroyed(db::DataSource* source) override;
 
     void reset();
     void resolveFields();

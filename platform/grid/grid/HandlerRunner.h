@@ -7,8 +7,9 @@ namespace grid {
 // Every handler a screen binds to a view (title click, double click, custom
 // drawing) and every dataset call a view makes on the user's behalf (moving the
 // record, toggling a check box, fetching rows) runs through the runner, so that
-// no exception leaves a Qt event. The runner hands a failure to the application's
-// exception handler and swallows the silent abort.
+// no exception leaves a Qt event. By default the runner is the application
+// object's guarded dispatch: a failure goes to the exception handler, the silent
+// abort is swallowed. Tests install their own to record failures.
 using HandlerRunner = std::function<bool(const std::function<void()>&)>;
 
 // Returns true when the handler ran to its end.

@@ -11,17 +11,23 @@
 #include "grid/GridModel.h"
 #include "grid/HandlerRunner.h"
 
+#include "ui/Component.h"
+
 #include <QKeyEvent>
+#include <algorithm>
 #include <QMetaObject>
 #include <QMouseEvent>
 #include <QScrollBar>
 
 namespace grid {
 
-TableView::TableView(QWidget* parent)
+TableView::TableView(QWidget* parent, const QString& name)
     : QTableView(parent)
     , m_styleSheet(StyleSheet::standard())
 {
+    setObjectName(name);
+    // Forms walk their components (view-only display, popup menus) in creation order.
+    ui::registerComponent(this);
     m_model = new GridModel(*this);
     m_header = new GridHeader(*this);
     m_delegate = new GridDelegate(*this);
@@ -96,6 +102,30 @@ Column& TableView::addColumn(const QString& fieldName, const QString& caption, i
     m_applyingLayout = false;
     applyColumnLayout(c);
     return c;
+}
+
+void TableView::makeDefaultColumns(const db::Query& query)
+{
+    const QStringList names = query.fieldNames();
+    bool same = names.size() == columnCount();
+    for (int i = 0; same && i < columnCount(); ++i)
+        same = m_columns[i]->fieldName() == names[i];
+    if (same)
+        return;
+    m_columns.clear();
+    const int charWidth = fontMetrics().averageCharWidth();
+    for (int i = 0; i < query.fieldCount(); ++i) {
+        const db::Field& f = query.field(i);
+        int chars = 12;
+        if (f.dataType() == db::FieldType::Text && f.size() > 0)
+            chars = std::clamp(f.size(), 4, 40);
+        const int width = std::max(chars * charWidth, fontMetrics().horizontalAdvance(f.fieldName())) + 8;
+        m_columns.push_back(std::make_unique<Column>(*this, f.fieldName()));
+        m_applyingLayout = true;
+        m_columns.back()->setCaption(f.fieldName());
+        m_columns.back()->setWidth(width);
+        m_applyingLayout = false;
+    }
 }
 
 void TableView::clearColumns()
@@ -279,14 +309,20 @@ void TableView::reportLater(std::exception_ptr failure) const
 void TableView::clickTitle(Column& column)
 {
     setFocusedColumn(column);
+    const int index = column.index();
+    const QString fieldName = column.fieldName();
+    const SortOrder next = column.sortOrder() == SortOrder::Ascending ? SortOrder::Descending : SortOrder::Ascending;
     if (onTitleClick)
         runHandler([&] { onTitleClick(column); });
-    const SortOrder next = column.sortOrder() == SortOrder::Ascending ? SortOrder::Descending : SortOrder::Ascending;
+    // The handler may have reopened the query with other fields, and default
+    // columns are then made anew: find the clicked column again.
+    Column* clicked = index < columnCount() && m_columns[index]->fieldName() == fieldName ? m_columns[index].get() : nullptr;
     for (const auto& c : m_columns) {
-        if (c.get() != &column && c->sortOrder() != SortOrder::None)
+        if (c.get() != clicked && c->sortOrder() != SortOrder::None)
             c->setSortOrder(SortOrder::None);
     }
-    column.setSortOrder(next);
+    if (clicked)
+        clicked->setSortOrder(next);
 }
 
 void TableView::currentChanged(const QModelIndex& current, const QModelIndex& previous)

@@ -32,8 +32,9 @@ class GridModel;
 // goes to the application's exception handler and never leaves the Qt event.
 class TableView : public QTableView {
     Q_OBJECT
+    Q_CLASSINFO("TalvoKind", "TcxGridDBTableView")
 public:
-    explicit TableView(QWidget* parent = nullptr);
+    explicit TableView(QWidget* parent = nullptr, const QString& name = {});
     ~TableView() override;
 
     void setDataSource(db::DataSource* source);
@@ -47,6 +48,12 @@ public:
     Column& column(int index) const { return *m_columns.at(index); }
     Column* findColumn(const QString& name) const;  // by component name
     Column* columnByFieldName(const QString& fieldName) const;  // without regard to case
+
+    // A view without columns of its own shows every field of the query, as a data
+    // grid without persistent columns does: the columns are made again when the
+    // query opens with other fields.
+    bool defaultColumns() const { return m_defaultColumns; }
+    void setDefaultColumns(bool on) { m_defaultColumns = on; }
 
     // --- bands (banded views) ---
     virtual int bandCount() const { return 0; }
@@ -106,6 +113,8 @@ private:
     friend class Column;
     friend class Band;
 
+    friend class GridModel;
+    void makeDefaultColumns(const db::Query& query);
     void columnChanged(Column& column);
     void applyColumnLayout(const Column& column);
     void followRecord();
@@ -125,6 +134,7 @@ private:
     bool m_readOnly = false;
     bool m_footerVisible = false;
     bool m_columnAutoWidth = false;
+    bool m_defaultColumns = false;
     bool m_followingRecord = false;
     bool m_applyingLayout = false;
     bool m_doubleClicking = false;
