@@ -1,0 +1,338 @@
+#include "framework/TF_EntryGrid5.h"
+
+#include "db/DataSource.h"
+#include "db/Query.h"
+#include "db/UpdateSql.h"
+#include "framework/EnterRule.h"
+#include "framework/SharedDispatcher.h"
+#include "framework/TitleSort.h"
+#include "framework/UserRights.h"
+#include "grid/BandedTableView.h"
+#include "grid/Column.h"
+#include "grid/TableView.h"
+#include "lang/LangComponent.h"
+#include "ui/Application.h"
+#include "ui/Bevel.h"
+#include "ui/BusyCursor.h"
+#include "ui/MenuItem.h"
+#include "ui/Panel.h"
+#include "ui/PopupMenu.h"
+#include "ui/SpeedButton.h"
+#include "ui/ToolBar.h"
+#include "ui/ToolButton.h"
+
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kDataBase = QStringLiteral("Data_Base");
+
+// An empty in-memory table of filter criteria: five blank text columns.
+const QString kCriteriaSql = QStringLiteral(
+    "SELECT rpad(' ', 2) conector, rpad(' ', 30) campo, rpad(' ', 15) operador, rpad(' ', 40) valor1, "
+    "rpad(' ', 40) valor2 FROM dual WHERE 1 = 0");
+
+} // namespace
+
+TF_EntryGrid5::TF_EntryGrid5(QWidget* parent, const QString& name)
+    : ui::Form(parent, name)
+{
+    setCaption(QStringLiteral("EntryGrid5"));
+    createDataSets();
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    createToolBar();
+    layout->addWidget(Template_Panel1);
+    m_clientArea = new QWidget(this);
+    m_clientLayout = new QVBoxLayout(m_clientArea);
+    m_clientLayout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_clientArea, 1);
+    createMenus();
+    createTranslations();
+    bindHandlers();
+    resize(619, 323 + Template_Panel1->sizeHint().height());
+}
+
+TF_EntryGrid5::~TF_EntryGrid5() = default;
+
+void TF_EntryGrid5::createDataSets()
+{
+    m_mainTable = std::make_unique<db::Query>(kDataBase);
+    m_updMainTable = std::make_unique<db::UpdateSql>();
+    m_mainTable->setCachedUpdates(true);
+    m_mainTable->setUpdateObject(m_updMainTable.get());
+    m_dsMainTable = std::make_unique<db::DataSource>(m_mainTable.get());
+
+    // The criteria rows live only in the cache: the statements are comments that
+    // make the rows editable and are never applied.
+    m_criterio = std::make_unique<db::Query>(kDataBase);
+    m_criterio->sql().setText(kCriteriaSql);
+    m_updCriterio = std::make_unique<db::UpdateSql>();
+    m_updCriterio->modifySql().setText(QStringLiteral("/* inserido para permitir alterar */"));
+    m_updCriterio->insertSql().setText(QStringLiteral("/* inserido para permitir inserir */"));
+    m_updCriterio->deleteSql().setText(QStringLiteral("/* inserido para permitir excluir */"));
+    m_criterio->setCachedUpdates(true);
+    m_criterio->setUpdateObject(m_updCriterio.get());
+}
+
+ui::SpeedButton* TF_EntryGrid5::addButton(const QString& name, const QString& caption, const QString& hint,
+                                          QStyle::StandardPixmap glyph)
+{
+    auto* button = new ui::SpeedButton(ToolBar1, name, caption);
+    button->setToolTip(hint);
+    button->setIcon(style()->standardIcon(glyph));
+    button->setIconSize(QSize(16, 16));
+    button->setFixedSize(kButtonWidth, kButtonHeight);
+    ToolBar1->addControl(button);
+    return button;
+}
+
+void TF_EntryGrid5::createToolBar()
+{
+    Template_Panel1 = new ui::Panel(this, QStringLiteral("Template_Panel1"));
+    auto* frame = new QVBoxLayout(Template_Panel1);
+    frame->setContentsMargins(0, 0, 0, 0);
+    Panel_ToolBar = new ui::Panel(Template_Panel1, QStringLiteral("Panel_ToolBar"));
+    Panel_ToolBar->setColor(Qt::white);
+    frame->addWidget(Panel_ToolBar);
+    auto* bar = new QVBoxLayout(Panel_ToolBar);
+    bar->setContentsMargins(0, 0, 0, 0);
+    bar->setSpacing(0);
+    Panel_TopToolBar = new ui::Panel(Panel_ToolBar, QStringLiteral("Panel_TopToolBar"));
+    Panel_TopToolBar->setColor(Qt::white);
+    Panel_TopToolBar->setFixedHeight(5);
+    ToolBar1 = new ui::ToolBar(Panel_ToolBar, QStringLiteral("ToolBar1"));
+    ToolBar1->setColor(Qt::white);
+    ToolBar1->setFixedHeight(kButtonHeight + 4);
+    Bevel_Panel = new ui::Bevel(Panel_ToolBar, QStringLiteral("Bevel_Panel"));
+    bar->addWidget(Panel_TopToolBar);
+    bar->addWidget(ToolBar1);
+    bar->addWidget(Bevel_Panel);
+
+    Template_Separator1 = new ui::ToolButton(ToolBar1, QStringLiteral("Template_Separator1"));
+    ToolBar1->addControl(Template_Separator1);
+    B_Novo = addButton(QStringLiteral("B_Novo"), QStringLiteral("&Novo"), QStringLiteral("Cria um novo registro"),
+                       QStyle::SP_FileIcon);
+    B_Altera = addButton(QStringLiteral("B_Altera"), QStringLiteral("&Altera"),
+                         QStringLiteral("Altera o registro corrente"), QStyle::SP_FileDialogDetailedView);
+    B_Exclui = addButton(QStringLiteral("B_Exclui"), QStringLiteral("&Exclui"),
+                         QStringLiteral("Exclui o registro corrente"), QStyle::SP_TrashIcon);
+    Template_Separator2 = new ui::ToolButton(ToolBar1, QStringLiteral("Template_Separator2"), ui::ToolButton::Style::Divider);
+    ToolBar1->addControl(Template_Separator2);
+    B_Localiza = addButton(QStringLiteral("B_Localiza"), QStringLiteral("&Localiza"),
+                           QStringLiteral("Localiza um registro"), QStyle::SP_FileDialogContentsView);
+    B_Pesquisa_Principal = addButton(QStringLiteral("B_Pesquisa_Principal"), QStringLiteral("&Pesquisa"),
+                                     QStringLiteral("Localiza um registro"), QStyle::SP_FileDialogContentsView);
+    B_Pesquisa_Principal->hide();
+    B_Filtro = addButton(QStringLiteral("B_Filtro"), QStringLiteral("&Filtro"), QStringLiteral("Filtra os dados"),
+                         QStyle::SP_FileDialogListView);
+    B_Print = addButton(QStringLiteral("B_Print"), QStringLiteral("&Imprime"),
+                        QStringLiteral("Imprime relatório de conferência"), QStyle::SP_DialogSaveButton);
+    Template_Separator3 = new ui::ToolButton(ToolBar1, QStringLiteral("Template_Separator3"), ui::ToolButton::Style::Divider);
+    ToolBar1->addControl(Template_Separator3);
+    B_Sair = addButton(QStringLiteral("B_Sair"), QStringLiteral("&Sair"), QStringLiteral("Fechar a janela"),
+                       QStyle::SP_DialogCloseButton);
+}
+
+void TF_EntryGrid5::createMenus()
+{
+    PopupMenu1 = new ui::PopupMenu(this, QStringLiteral("PopupMenu1"));
+    Novo1 = PopupMenu1->addItem(QStringLiteral("Novo1"), QStringLiteral("&Novo"), QKeySequence(Qt::Key_Insert));
+    Altera1 = PopupMenu1->addItem(QStringLiteral("Altera1"), QStringLiteral("&Altera"),
+                                  QKeySequence(Qt::ALT | Qt::Key_Return));
+    Exclui1 = PopupMenu1->addItem(QStringLiteral("Exclui1"), QStringLiteral("&Exclui"),
+                                  QKeySequence(Qt::CTRL | Qt::Key_Delete));
+    N1 = PopupMenu1->addItem(QStringLiteral("N1"), QStringLiteral("-"));
+    N1->setSeparator(true);
+    Filtro1 = PopupMenu1->addItem(QStringLiteral("Filtro1"), QStringLiteral("&Filtro"), QKeySequence(Qt::CTRL | Qt::Key_F));
+    Imprime1 = PopupMenu1->addItem(QStringLiteral("Imprime1"), QStringLiteral("&Imprime"),
+                                   QKeySequence(Qt::CTRL | Qt::Key_P));
+    N2 = PopupMenu1->addItem(QStringLiteral("N2"), QStringLiteral("-"));
+    N2->setSeparator(true);
+    Sair1 = PopupMenu1->addItem(QStringLiteral("Sair1"), QStringLiteral("&Sair"), QKeySequence(Qt::ALT | Qt::Key_F4));
+    setPopupMenu(PopupMenu1);
+}
+
+void TF_EntryGrid5::createTranslations()
+{
+    siLang_F_EntryGrid5 = new lang::LangComponent(this, QStringLiteral("siLang_F_EntryGrid5"));
+    siLang_F_EntryGrid5->addString(QStringLiteral("IDS_0"),
+                                   {QStringLiteral("Listagem "), QStringLiteral("Listado"), QStringLiteral("Report")});
+    siLang_F_EntryGrid5->setDispatcher(framework::sharedDispatcher());
+}
+
+void TF_EntryGrid5::bindHandlers()
+{
+    onCreate = [this](QObject* s) { FormCreate(s); };
+    onShow = [this](QObject* s) { FormShow(s); };
+    onClose = [this](QObject* s, CloseAction& a) { FormClose(s, a); };
+    onDestroy = [this](QObject* s) { FormDestroy(s); };
+    onKeyPress = [this](QObject* s, QChar& k) { FormKeyPress(s, k); };
+    B_Altera->onClick = [this](QObject* s) { B_AlteraClick(s); };
+    B_Exclui->onClick = [this](QObject* s) { B_ExcluiClick(s); };
+    B_Localiza->onClick = [this](QObject* s) { B_LocalizaClick(s); };
+    B_Filtro->onClick = [this](QObject* s) { B_FiltroClick(s); };
+    B_Print->onClick = [this](QObject* s) { B_PrintClick(s); };
+    B_Sair->onClick = [this](QObject* s) { B_SairClick(s); };
+    Novo1->onClick = [this](QObject* s) { Novo1Click(s); };
+    Altera1->onClick = [this](QObject* s) { Altera1Click(s); };
+    Exclui1->onClick = [this](QObject* s) { Exclui1Click(s); };
+    Filtro1->onClick = [this](QObject* s) { Filtro1Click(s); };
+    Imprime1->onClick = [this](QObject* s) { Imprime1Click(s); };
+    Sair1->onClick = [this](QObject* s) { Sair1Click(s); };
+    m_mainTable->afterOpen = [this](db::Query&) { MainTableAfterOpen(); };
+    m_mainTable->afterPost = [this](db::Query&) { MainTableAfterPost(); };
+    m_mainTable->afterDelete = [this](db::Query&) { MainTableAfterDelete(); };
+}
+
+void TF_EntryGrid5::FormCreate(QObject* /*Sender*/) {}
+
+void TF_EntryGrid5::FormShow(QObject* /*Sender*/)
+{
+    m_criterio->open();
+    ui::Application::processMessages();
+    const framework::UserRights rights = framework::UserRights::read();
+    NO_Insert = rights.noInsert;
+    NO_Update = rights.noUpdate;
+    NO_Delete = rights.noDelete;
+    m_mainTable->open();
+    Ativa_Desativa_Botoes();
+}
+
+void TF_EntryGrid5::FormClose(QObject* /*Sender*/, CloseAction& /*Action*/)
+{
+    m_criterio->close();
+}
+
+void TF_EntryGrid5::FormDestroy(QObject* /*Sender*/)
+{
+    m_mainTable->close();
+}
+
+void TF_EntryGrid5::FormKeyPress(QObject* /*Sender*/, QChar& Key)
+{
+    framework::applyEnterRule(*this, Key, false);
+}
+
+// Hidden buttons are left as they are; the menu items follow their buttons.
+void TF_EntryGrid5::Ativa_Desativa_Botoes()
+{
+    B_Novo->setEnabled(!NO_Insert);
+    const bool hasRows = m_mainTable->isActive() && !m_mainTable->isEmpty();
+    if (!B_Altera->isHidden())
+        B_Altera->setEnabled(hasRows);
+    if (!B_Print->isHidden())
+        B_Print->setEnabled(hasRows);
+    if (!B_Exclui->isHidden())
+        B_Exclui->setEnabled(hasRows && !NO_Delete);
+    Novo1->setEnabled(B_Novo->isEnabled());
+    Altera1->setEnabled(B_Altera->isEnabled());
+    Exclui1->setEnabled(B_Exclui->isEnabled());
+    Imprime1->setEnabled(B_Print->isEnabled());
+}
+
+void TF_EntryGrid5::CliqueTitulo(grid::Column& Column)
+{
+    db::Query* query = Column.view().query();
+    if (!query)
+        return;
+    sortBy(*query, QStringLiteral("ORDER BY ") + framework::quotedIdentifier(Column.fieldName()));
+}
+
+void TF_EntryGrid5::CliqueTituloCxGrid(grid::TableView* pGrid, grid::Column* /*Column*/)
+{
+    if (!pGrid)
+        return;
+    auto* view = findChild<grid::TableView*>(pGrid->objectName());
+    db::Query* query = view ? view->query() : nullptr;
+    grid::Column* focused = pGrid->focusedColumn();
+    if (!query || !focused)
+        return;
+    const QString direction = focused->sortOrder() == grid::SortOrder::Ascending ? QStringLiteral("DESC")
+                                                                                 : QStringLiteral("ASC");
+    sortBy(*query, QStringLiteral("ORDER BY ") + framework::quotedIdentifier(focused->fieldName()) + QLatin1Char(' ')
+                       + direction);
+}
+
+// Everything from the last ORDER BY marker on is replaced; a SQL without a WHERE
+// marker gets one first, so a later filter finds its place.
+void TF_EntryGrid5::sortBy(db::Query& query, const QString& orderByLine)
+{
+    ui::BusyCursor busy;
+    QStringList lines = query.sql().lines();
+    const bool hasWhere = lines.join(QLatin1Char('\n')).contains(QLatin1String(framework::kWhereMarker));
+    const int orderBy = framework::lastLineContaining(lines, QString::fromLatin1(framework::kOrderByMarker));
+    if (orderBy >= 0)
+        lines.erase(lines.begin() + orderBy, lines.end());
+    if (!hasWhere)
+        lines << QString::fromLatin1(framework::kWhereMarker);
+    lines << QString::fromLatin1(framework::kOrderByMarker) << orderByLine;
+    query.sql().setLines(lines);
+    query.open();
+}
+
+void TF_EntryGrid5::B_AlteraClick(QObject* /*Sender*/) {}
+
+void TF_EntryGrid5::B_ExcluiClick(QObject* /*Sender*/) {}
+
+void TF_EntryGrid5::B_LocalizaClick(QObject* /*Sender*/)
+{
+    setActiveControl(nullptr);
+}
+
+// The filter dialog is not part of the framework yet: the command does nothing.
+void TF_EntryGrid5::B_FiltroClick(QObject* /*Sender*/) {}
+
+// The listing report is not part of the framework yet: the command does nothing.
+void TF_EntryGrid5::B_PrintClick(QObject* /*Sender*/) {}
+
+void TF_EntryGrid5::B_SairClick(QObject* /*Sender*/)
+{
+    closeForm();
+}
+
+void TF_EntryGrid5::Novo1Click(QObject* /*Sender*/)
+{
+    B_Novo->performClick();
+}
+
+void TF_EntryGrid5::Altera1Click(QObject* /*Sender*/)
+{
+    B_Altera->performClick();
+}
+
+void TF_EntryGrid5::Exclui1Click(QObject* /*Sender*/)
+{
+    B_Exclui->performClick();
+}
+
+void TF_EntryGrid5::Filtro1Click(QObject* /*Sender*/)
+{
+    B_Filtro->performClick();
+}
+
+void TF_EntryGrid5::Imprime1Click(QObject* /*Sender*/)
+{
+    B_Print->performClick();
+}
+
+void TF_EntryGrid5::Sair1Click(QObject* /*Sender*/)
+{
+    B_Sair->performClick();
+}
+
+void TF_EntryGrid5::MainTableAfterOpen()
+{
+    Ativa_Desativa_Botoes();
+}
+
+void TF_EntryGrid5::MainTableAfterPost()
+{
+    Ativa_Desativa_Botoes();
+}
+
+void TF_EntryGrid5::MainTableAfterDelete()
+{
+    Ativa_Desativa_Botoes();
+}

@@ -1,0 +1,141 @@
+#pragma once
+
+#include "ui/Form.h"
+
+#include <QStyle>
+#include <memory>
+
+class QVBoxLayout;
+
+namespace db {
+class DataSource;
+class Query;
+class UpdateSql;
+}
+namespace grid {
+class BandedTableView;
+class Column;
+class TableView;
+}
+namespace lang {
+class LangComponent;
+}
+namespace ui {
+class Bevel;
+class MenuItem;
+class Panel;
+class PopupMenu;
+class SpeedButton;
+class ToolBar;
+class ToolButton;
+}
+
+// The base of list screens: the rows of MainTable in a grid of the derived
+// screen, and a white tool bar with new, change, delete, search, filter, print
+// and exit. The base reads the user's rights when shown, enables the commands as
+// the list fills and empties and re-sorts MainTable by a column title. What new,
+// change and delete do, and the SQL of the list, belong to the derived screen.
+//
+// Handlers are virtual members bound to the events in the constructor; a derived
+// screen overrides one (B_AlteraClick, FormShow ...) and calls the base version
+// first. B_Novo has no handler in the base: the derived screen assigns
+// B_Novo->onClick.
+class TF_EntryGrid5 : public ui::Form {
+    Q_OBJECT
+public:
+    static constexpr int kButtonWidth = 65;
+    static constexpr int kButtonHeight = 40;
+
+    explicit TF_EntryGrid5(QWidget* parent = nullptr, const QString& name = QStringLiteral("F_EntryGrid5"));
+    ~TF_EntryGrid5() override;
+
+    ui::Panel* Template_Panel1;
+    ui::Panel* Panel_ToolBar;
+    ui::Panel* Panel_TopToolBar;
+    ui::Bevel* Bevel_Panel;
+    ui::ToolBar* ToolBar1;
+    ui::ToolButton* Template_Separator1;
+    ui::SpeedButton* B_Novo;
+    ui::SpeedButton* B_Altera;
+    ui::SpeedButton* B_Exclui;
+    ui::ToolButton* Template_Separator2;
+    ui::SpeedButton* B_Localiza;
+    ui::SpeedButton* B_Pesquisa_Principal;
+    ui::SpeedButton* B_Filtro;
+    ui::SpeedButton* B_Print;
+    ui::ToolButton* Template_Separator3;
+    ui::SpeedButton* B_Sair;
+    ui::PopupMenu* PopupMenu1;
+    ui::MenuItem* Novo1;
+    ui::MenuItem* Altera1;
+    ui::MenuItem* Exclui1;
+    ui::MenuItem* N1;
+    ui::MenuItem* Filtro1;
+    ui::MenuItem* Imprime1;
+    ui::MenuItem* N2;
+    ui::MenuItem* Sair1;
+    lang::LangComponent* siLang_F_EntryGrid5;
+
+    db::Query& MainTable() const { return *m_mainTable; }
+    db::DataSource& DS_MainTable() const { return *m_dsMainTable; }
+    db::UpdateSql& UPD_MainTable() const { return *m_updMainTable; }
+    db::Query& Q_Criterio_Filtro2() const { return *m_criterio; }
+    db::UpdateSql& Upd_Criterio() const { return *m_updCriterio; }
+
+    bool NO_Insert = false;
+    bool NO_Update = false;
+    bool NO_Delete = false;
+    // The grid the print command prints, set by the derived screen (first set wins).
+    grid::TableView* Grid = nullptr;
+    grid::TableView* cxGridTV = nullptr;
+    grid::BandedTableView* cxGridBandTV = nullptr;
+
+    // Where the derived screen puts its grid and controls, under the tool bar.
+    QWidget* clientArea() const { return m_clientArea; }
+    QVBoxLayout* clientLayout() const { return m_clientLayout; }
+
+    void Ativa_Desativa_Botoes();
+    void CliqueTitulo(grid::Column& Column);
+    // Sorts by the view's focused column: "DESC" when that column is sorted
+    // ascending in the view, "ASC" otherwise. Column is not used.
+    void CliqueTituloCxGrid(grid::TableView* pGrid, grid::Column* Column);
+
+    virtual void FormCreate(QObject* Sender);
+    virtual void FormShow(QObject* Sender);
+    virtual void FormClose(QObject* Sender, ui::Form::CloseAction& Action);
+    virtual void FormDestroy(QObject* Sender);
+    virtual void FormKeyPress(QObject* Sender, QChar& Key);
+    virtual void B_AlteraClick(QObject* Sender);
+    virtual void B_ExcluiClick(QObject* Sender);
+    virtual void B_LocalizaClick(QObject* Sender);
+    virtual void B_FiltroClick(QObject* Sender);
+    virtual void B_PrintClick(QObject* Sender);
+    virtual void B_SairClick(QObject* Sender);
+    virtual void Novo1Click(QObject* Sender);
+    virtual void Altera1Click(QObject* Sender);
+    virtual void Exclui1Click(QObject* Sender);
+    virtual void Filtro1Click(QObject* Sender);
+    virtual void Imprime1Click(QObject* Sender);
+    virtual void Sair1Click(QObject* Sender);
+    virtual void MainTableAfterOpen();
+    virtual void MainTableAfterPost();
+    virtual void MainTableAfterDelete();
+
+private:
+    void createDataSets();
+    void createToolBar();
+    void createMenus();
+    void createTranslations();
+    void bindHandlers();
+    ui::SpeedButton* addButton(const QString& name, const QString& caption, const QString& hint,
+                               QStyle::StandardPixmap glyph);
+    void sortBy(db::Query& query, const QString& orderByLine);
+
+    std::unique_ptr<db::Query> m_mainTable;
+    std::unique_ptr<db::UpdateSql> m_updMainTable;
+    std::unique_ptr<db::DataSource> m_dsMainTable;
+    std::unique_ptr<db::Query> m_criterio;
+    std::unique_ptr<db::UpdateSql> m_updCriterio;
+    QWidget* m_clientArea;
+    QVBoxLayout* m_clientLayout;
+};
