@@ -436,3 +436,19 @@ TEST_F(OracleAdapter, aColumnDefaultMayTakeTheNextValueOfASequence)
 }
 
 } // namespace
+
+namespace {
+
+// A computed date column of a view keeps its type, so TRUNC over the view works.
+TEST_F(OracleAdapter, computedViewColumnsKeepTheirTypes)
+{
+    c->exec(QStringLiteral("CREATE OR REPLACE VIEW talvo_mat.v_cadastro AS SELECT m.codigo_material, "
+                           "NVL(m.data_cadastro, SYSDATE) data, m.nome || '!' nome FROM talvo_mat.material m"));
+    auto s = run(QStringLiteral("select trunc(v.data) dia, v.data from talvo_mat.v_cadastro v where trunc(v.data) <= :base"),
+                 {{QStringLiteral("base"), QDateTime::currentDateTime()}});
+    ASSERT_TRUE(s->step());
+    EXPECT_EQ(s->columnType(0), FieldType::DateTime);
+    EXPECT_EQ(s->columnType(1), FieldType::DateTime);
+}
+
+} // namespace

@@ -537,10 +537,33 @@ QString OracleTranslator::createView(bool orReplace)
         out += takeText();
     }
     out += expectWord("AS");
-    out += selectStatement(nullptr, nullptr);
+    OracleColumns columns;
+    out += selectStatement(nullptr, &columns);
     if (atWord("WITH"))
         unsupported(QStringLiteral("WITH %1 on a view").arg(peek().upper()));
+    rememberViewColumns(name.trimmed(), columns);
     return out;
+}
+
+// SQLite declares no type for a computed view column (NVL(a.data, b.data)); the
+// types the adapter worked out are kept in oracle_view_columns for the catalog.
+void OracleTranslator::rememberViewColumns(const QString& view, const OracleColumns& columns)
+{
+    static const QHash<FieldType, QString> declarations{{FieldType::DateTime, "DATE"}, {FieldType::Integer, "INTEGER"},
+                                                        {FieldType::Float, "NUMBER"}, {FieldType::Text, "VARCHAR2"},
+                                                        {FieldType::Memo, "CLOB"}, {FieldType::Blob, "BLOB"}};
+    m_result.statements << QStringLiteral("CREATE TABLE IF NOT EXISTS oracle_view_columns (view_name TEXT NOT NULL, "
+                                          "column_name TEXT NOT NULL, column_type TEXT NOT NULL)")
+                        << QStringLiteral("DELETE FROM oracle_view_columns WHERE view_name = %1").arg(sqlLiteral(view));
+    if (!columns.known)
+        return;
+    for (int i = 0; i < columns.names.size(); ++i) {
+        const QString declaration = declarations.value(columns.types[size_t(i)]);
+        if (declaration.isEmpty())
+            continue;
+        m_result.statements << QStringLiteral("INSERT INTO oracle_view_columns VALUES (%1, %2, %3)")
+                                   .arg(sqlLiteral(view), sqlLiteral(columns.names[i].toLower()), sqlLiteral(declaration));
+    }
 }
 
 QString OracleTranslator::createIndex()

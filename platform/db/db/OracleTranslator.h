@@ -53,6 +53,7 @@ private:
     QString createTable();
     QString createView(bool orReplace);
     QString createIndex();
+    void rememberViewColumns(const QString& view, const OracleColumns& columns);
     QString createSequence();
     QString dropStatement();
     QString ddlName();

@@ -87,7 +87,27 @@ QHash<QString, FieldType> SqliteCatalog::readColumns(const QString& table) const
     }
     sqlite3_finalize(stmt);
     m_columnOrder.insert(table, order);
+    addViewColumnTypes(table, columns);
     return columns;
+}
+
+// Computed columns of views carry no declared type; the adapter recorded the
+// types it knew when the view was created.
+void SqliteCatalog::addViewColumnTypes(const QString& view, QHash<QString, FieldType>& columns) const
+{
+    sqlite3_stmt* stmt = nullptr;
+    const char* sql = "SELECT column_name, column_type FROM oracle_view_columns WHERE view_name = ?1";
+    if (sqlite3_prepare_v2(m_handle, sql, -1, &stmt, nullptr) != SQLITE_OK)
+        return;  // no view was created through the adapter
+    const QByteArray name = view.toUtf8();
+    sqlite3_bind_text(stmt, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        const QString column = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+        const auto it = columns.find(column);
+        if (it != columns.end() && it.value() == FieldType::Unknown)
+            it.value() = typeFromDeclaration(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1))));
+    }
+    sqlite3_finalize(stmt);
 }
 
 FieldType SqliteCatalog::typeFromDeclaration(const QString& declaredType)

@@ -52,6 +52,7 @@ private:
     QSet<QString> m_schemas;
     QSet<QString> m_functions;
     QHash<QString, FieldType> readColumns(const QString& table) const;
+    void addViewColumnTypes(const QString& view, QHash<QString, FieldType>& columns) const;
 
     mutable QHash<QString, QHash<QString, FieldType>> m_tables;
     mutable QHash<QString, QStringList> m_columnOrder;
