@@ -125,7 +125,8 @@ void TF_PesquisaGlobal5::createSearchPanel()
     ComboBox1 = new ui::ComboBox(Panel1, QStringLiteral("ComboBox1"));
     ComboBox1->setMinimumWidth(120);
     ComboBox2 = new ui::ComboBox(Panel1, QStringLiteral("ComboBox2"));
-    ComboBox2->addItems(operatorNames());
+    m_operators = operatorNames();
+    ComboBox2->addItems(m_operators);
     Word_Search = new ui::Edit(Panel1, QStringLiteral("Word_Search"));
     RadioMaiuscula = new ui::RadioButton(Panel1, QStringLiteral("RadioMaiuscula"), QStringLiteral("&Maiúsculas"));
     RadioMinuscula = new ui::RadioButton(Panel1, QStringLiteral("RadioMinuscula"), QStringLiteral("Mi&núsculas"));
@@ -193,20 +194,35 @@ QVariant TF_PesquisaGlobal5::Open(const QString& SQL, int ResultField, int Defau
     buildStatement(SQL, OrderField);
     m_query->open();
     const bool wordSearch = Style == pgWordSearch;
+    showSearchPanel(wordSearch);
+    Tag = wordSearch ? 1 : 0;
+    if (wordSearch) {
+        fillColumnList(DefaultField, true);
+        ComboBox2->setCurrentIndex(DefaultOperator - 1);
+    }
+    return resultOf(showModal(), ResultField);
+}
+
+void TF_PesquisaGlobal5::showSearchPanel(bool wordSearch)
+{
     B_Localiza->setVisible(wordSearch);
     Panel1->setVisible(wordSearch);
     Pesquisar1->setEnabled(wordSearch);
-    Tag = wordSearch ? 1 : 0;
-    if (wordSearch) {
-        fillColumnList(DefaultField);
-        ComboBox2->setCurrentIndex(DefaultOperator - 1);
-    }
-    if (showModal() != ui::mrOk)
-        return {};
-    const int column = ResultField - 1;
-    if (column < 0 || column >= m_query->fieldCount() || m_query->isEmpty())
+}
+
+QVariant TF_PesquisaGlobal5::resultOf(int modalResult, int resultField) const
+{
+    const int column = resultField - 1;
+    if (modalResult != ui::mrOk || column < 0 || column >= m_query->fieldCount() || m_query->isEmpty())
         return {};
     return m_query->field(column).value();
+}
+
+void TF_PesquisaGlobal5::setOperatorNames(const QStringList& names)
+{
+    m_operators = names;
+    ComboBox2->clear();
+    ComboBox2->addItems(names);
 }
 
 void TF_PesquisaGlobal5::buildStatement(const QString& sql, const QString& orderField)
@@ -221,7 +237,7 @@ void TF_PesquisaGlobal5::buildStatement(const QString& sql, const QString& order
 
 // The preselected column is counted with a ROWID entry still in the list; the
 // entry goes afterwards, so the selection stays on the same column.
-void TF_PesquisaGlobal5::fillColumnList(int defaultField)
+void TF_PesquisaGlobal5::fillColumnList(int defaultField, bool dropRowId)
 {
     ComboBox1->clear();
     const QStringList names = m_query->fieldNames();
@@ -232,7 +248,7 @@ void TF_PesquisaGlobal5::fillColumnList(int defaultField)
             rowId = i;
     }
     ComboBox1->setCurrentIndex(defaultField - 1);
-    if (rowId >= 0)
+    if (dropRowId && rowId >= 0)
         ComboBox1->removeItem(rowId);
 }
 
@@ -272,7 +288,7 @@ QString TF_PesquisaGlobal5::Predicado(const QString& operador, const QString& /*
         || operador == QLatin1String("Finalizado"))
         return QStringLiteral("LIKE ") + param;
     // Only the operators of the list reach the SQL text.
-    if (!operatorNames().contains(operador))
+    if (!m_operators.contains(operador))
         throw db::Exception(QStringLiteral("Operador de pesquisa inválido: %1").arg(operador));
     return operador + QLatin1Char(' ') + param;
 }
@@ -308,20 +324,23 @@ QString TF_PesquisaGlobal5::searchLine()
 
 void TF_PesquisaGlobal5::B_LocalizaClick(QObject* /*Sender*/)
 {
-    {
-        ui::BusyCursor busy;
-        QStringList lines = m_query->sql().lines();
-        const int w = framework::lastLineContaining(lines, QString::fromLatin1(framework::kWhereMarker));
-        const int o = framework::lastLineContaining(lines, QString::fromLatin1(framework::kOrderByMarker));
-        if (o > w)
-            lines.erase(lines.begin() + w, lines.begin() + o);
-        lines.insert(w, QString::fromLatin1(framework::kWhereMarker));
-        lines.insert(w + 1, searchLine());
-        m_query->sql().setLines(lines);
-        m_query->paramByName(QLatin1String(kSearchParam)).setAsString(m_searchValue);
-        m_query->open();
-    }
+    runSearch();
     acceptSingleRow();
+}
+
+void TF_PesquisaGlobal5::runSearch()
+{
+    ui::BusyCursor busy;
+    QStringList lines = m_query->sql().lines();
+    const int w = framework::lastLineContaining(lines, QString::fromLatin1(framework::kWhereMarker));
+    const int o = framework::lastLineContaining(lines, QString::fromLatin1(framework::kOrderByMarker));
+    if (o > w)
+        lines.erase(lines.begin() + w, lines.begin() + o);
+    lines.insert(w, QString::fromLatin1(framework::kWhereMarker));
+    lines.insert(w + 1, searchLine());
+    m_query->sql().setLines(lines);
+    m_query->paramByName(QLatin1String(kSearchParam)).setAsString(m_searchValue);
+    m_query->open();
 }
 
 // One row is the answer: accept it at once. Several rows leave the dialog open on

@@ -58,6 +58,7 @@ public:
     // The comparison of the WHERE line for an operator: "LIKE :pPesquisa" for the
     // three word operators, the operator itself followed by the parameter otherwise.
     QString Predicado(const QString& operador, const QString& valor) const;
+    QStringList operatorList() const { return m_operators; }
     // The value bound to the parameter: v trimmed, with "%" where the operator asks.
     static QString ValorPredicado(const QString& operador, const QString& valor);
 
@@ -106,18 +107,26 @@ public:
     virtual void Word_SearchChange(QObject* Sender);
     virtual void Word_SearchKeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift);
 
+protected:
+    // The older generations share the dialog and differ in these steps.
+    void setOperatorNames(const QStringList& names);
+    void buildStatement(const QString& sql, const QString& orderField);
+    void showSearchPanel(bool wordSearch);
+    void fillColumnList(int defaultField, bool dropRowId);
+    void runSearch();
+    void acceptSingleRow();
+    QVariant resultOf(int modalResult, int resultField) const;
+
 private:
     void createToolBar();
     void createSearchPanel();
     void createGrid();
     void createMenus();
     void bindHandlers();
-    void buildStatement(const QString& sql, const QString& orderField);
-    void fillColumnList(int defaultField);
     QString searchLine();
-    void acceptSingleRow();
 
     std::unique_ptr<db::Query> m_query;
     QString m_searchValue;
+    QStringList m_operators;
     std::unique_ptr<db::DataSource> m_dataSource;
 };

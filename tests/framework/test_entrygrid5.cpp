@@ -1,0 +1,179 @@
+// The list form TF_EntryGrid5: command states from rows and rights, the
+// shortcuts of the commands, and title sorts that keep one ORDER BY.
+#include "db/Database.h"
+#include "db/Query.h"
+#include "framework/TF_EntryGrid5.h"
+#include "grid/Column.h"
+#include "grid/TableView.h"
+#include "support/UiDriver.h"
+#include "ui/MenuItem.h"
+#include "ui/SpeedButton.h"
+
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+class EntryGrid5 : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_database = std::make_unique<db::Database>(QStringLiteral("Data_Base"));
+        m_database->setDriverName(QStringLiteral("SQLITE"));
+        m_database->params() << QStringLiteral("SERVER NAME=:memory:");
+        m_database->open();
+        m_database->execute(QStringLiteral("CREATE TABLE list_lote (id NUMBER(10), descricao VARCHAR2(40))"));
+        m_database->execute(QStringLiteral("INSERT INTO list_lote VALUES (2, 'Segundo')"));
+        m_database->execute(QStringLiteral("INSERT INTO list_lote VALUES (1, 'Primeiro')"));
+        m_form = std::make_unique<TF_EntryGrid5>();
+        m_view = new grid::TableView(m_form->clientArea(), QStringLiteral("cxGridPrincipalDBTableView1"));
+        m_form->clientLayout()->addWidget(m_view);
+        m_view->setDataSource(&m_form->DS_MainTable());
+        m_view->addColumn(QStringLiteral("ID"), QStringLiteral("Chave"));
+        m_view->addColumn(QStringLiteral("DESCRICAO"), QStringLiteral("Descrição"));
+        m_form->cxGridTV = m_view;
+    }
+
+    void TearDown() override
+    {
+        m_form.reset();
+        m_database.reset();
+    }
+
+    void openList(const QString& where)
+    {
+        db::Query& q = m_form->MainTable();
+        q.close();
+        q.sql().setLines({QStringLiteral("SELECT id, descricao FROM list_lote"), QStringLiteral("/* Clausula WHERE */"),
+                          where, QStringLiteral("/* Clausula ORDER BY */")});
+        q.open();
+    }
+
+    std::unique_ptr<db::Database> m_database;
+    std::unique_ptr<TF_EntryGrid5> m_form;
+    grid::TableView* m_view = nullptr;
+};
+
+TEST_F(EntryGrid5, CommandStatesFollowRowsRightsAndHiddenButtons)
+{
+    struct Case {
+        const char* what;
+        bool rows;
+        bool noInsert;
+        bool noUpdate;
+        bool noDelete;
+        bool printHidden;
+        bool novo, altera, exclui, print;
+    };
+    const Case cases[] = {
+        {"rows, all rights", true, false, false, false, false, true, true, true, true},
+        {"empty list", false, false, false, false, false, true, false, false, false},
+        {"no insert", true, true, false, false, false, false, true, true, true},
+        {"no delete", true, false, false, true, false, true, true, false, true},
+        {"no update still changes", true, false, true, false, false, true, true, true, true},
+        {"print hidden stays as it was", false, false, false, false, true, true, false, false, true},
+    };
+    for (const Case& c : cases) {
+        m_form->B_Print->setEnabled(true);
+        m_form->B_Print->setHidden(c.printHidden);
+        m_form->NO_Insert = c.noInsert;
+        m_form->NO_Update = c.noUpdate;
+        m_form->NO_Delete = c.noDelete;
+        openList(c.rows ? QString() : QStringLiteral("WHERE 1 = 0"));  // AfterOpen recomputes the states
+
+        EXPECT_EQ(m_form->B_Novo->isEnabled(), c.novo) << c.what;
+        EXPECT_EQ(m_form->B_Altera->isEnabled(), c.altera) << c.what;
+        EXPECT_EQ(m_form->B_Exclui->isEnabled(), c.exclui) << c.what;
+        EXPECT_EQ(m_form->B_Print->isEnabled(), c.print) << c.what;
+        EXPECT_EQ(m_form->Novo1->isEnabled(), c.novo) << c.what;
+        EXPECT_EQ(m_form->Altera1->isEnabled(), c.altera) << c.what;
+        EXPECT_EQ(m_form->Exclui1->isEnabled(), c.exclui) << c.what;
+        EXPECT_EQ(m_form->Imprime1->isEnabled(), c.print) << c.what;
+        EXPECT_TRUE(m_form->Filtro1->isEnabled()) << c.what;
+        EXPECT_TRUE(m_form->Sair1->isEnabled()) << c.what;
+    }
+}
+
+TEST_F(EntryGrid5, ShortcutsPerformTheCommandsAndADisabledCommandsShortcutDoesNothing)
+{
+    QStringList clicked;
+    for (ui::SpeedButton* b : {m_form->B_Novo, m_form->B_Altera, m_form->B_Exclui, m_form->B_Filtro, m_form->B_Print})
+        b->onClick = [&clicked, b](QObject*) { clicked << b->objectName(); };
+    openList({});
+    ASSERT_TRUE(test::UiDriver::activate(m_form.get()));
+    m_view->setFocus();
+
+    test::UiDriver::press(Qt::Key_Insert);
+    test::UiDriver::press(Qt::Key_Return, Qt::AltModifier);
+    test::UiDriver::press(Qt::Key_Delete, Qt::ControlModifier);
+    test::UiDriver::press(Qt::Key_F, Qt::ControlModifier);
+    test::UiDriver::press(Qt::Key_P, Qt::ControlModifier);
+    EXPECT_EQ(clicked, (QStringList{QStringLiteral("B_Novo"), QStringLiteral("B_Altera"), QStringLiteral("B_Exclui"),
+                                    QStringLiteral("B_Filtro"), QStringLiteral("B_Print")}));
+
+    clicked.clear();
+    openList(QStringLiteral("WHERE 1 = 0"));
+    test::UiDriver::press(Qt::Key_Return, Qt::AltModifier);
+    test::UiDriver::press(Qt::Key_Delete, Qt::ControlModifier);
+    test::UiDriver::press(Qt::Key_P, Qt::ControlModifier);
+    EXPECT_TRUE(clicked.isEmpty()) << clicked.join(QLatin1Char(' ')).toStdString();
+
+    test::UiDriver::press(Qt::Key_F4, Qt::AltModifier);
+    test::UiDriver::settle();
+    EXPECT_FALSE(m_form->isVisible()) << "Alt+F4 closes through B_Sair";
+}
+
+TEST_F(EntryGrid5, TitleSortsKeepOneOrderByAndTheFilterWhereClause)
+{
+    openList(QStringLiteral("WHERE id > 0"));
+    m_form->CliqueTitulo(m_view->column(1));
+    m_form->CliqueTitulo(m_view->column(0));
+    const QStringList sql = m_form->MainTable().sql().lines();
+    EXPECT_EQ(sql, (QStringList{QStringLiteral("SELECT id, descricao FROM list_lote"), QStringLiteral("/* Clausula WHERE */"),
+                                QStringLiteral("WHERE id > 0"), QStringLiteral("/* Clausula ORDER BY */"),
+                                QStringLiteral("ORDER BY \"ID\"")}));
+    EXPECT_TRUE(m_form->MainTable().isActive());
+    EXPECT_EQ(m_form->MainTable().fieldByName(QStringLiteral("ID")).asInteger(), 1);
+}
+
+TEST_F(EntryGrid5, SqlWithoutMarkersGetsThemAppended)
+{
+    db::Query& q = m_form->MainTable();
+    q.sql().setText(QStringLiteral("SELECT id, descricao FROM list_lote"));
+    q.open();
+    m_form->CliqueTitulo(m_view->column(1));
+    EXPECT_EQ(q.sql().lines(), (QStringList{QStringLiteral("SELECT id, descricao FROM list_lote"),
+                                            QStringLiteral("/* Clausula WHERE */"), QStringLiteral("/* Clausula ORDER BY */"),
+                                            QStringLiteral("ORDER BY \"DESCRICAO\"")}));
+}
+
+TEST_F(EntryGrid5, GridViewTitleClicksSortAscendingThenDescending)
+{
+    openList({});
+    m_view->onTitleClick = [this](grid::Column& c) { m_form->CliqueTituloCxGrid(m_view, &c); };
+    m_view->clickTitle(m_view->column(1));
+    EXPECT_EQ(m_form->MainTable().sql().lines().last(), QStringLiteral("ORDER BY \"DESCRICAO\" ASC"));
+    m_view->clickTitle(m_view->column(1));
+    EXPECT_EQ(m_form->MainTable().sql().lines().last(), QStringLiteral("ORDER BY \"DESCRICAO\" DESC"));
+    EXPECT_EQ(m_form->MainTable().fieldByName(QStringLiteral("DESCRICAO")).asString(), QStringLiteral("Segundo"));
+    m_view->clickTitle(m_view->column(0));
+    EXPECT_EQ(m_form->MainTable().sql().lines().last(), QStringLiteral("ORDER BY \"ID\" ASC"));
+}
+
+TEST_F(EntryGrid5, FilterAndPrintDoNothingYetAndEnterMovesTheGridColumn)
+{
+    openList({});
+    const QStringList before = m_form->MainTable().sql().lines();
+    m_form->B_Filtro->performClick();
+    m_form->B_Print->performClick();
+    EXPECT_EQ(m_form->MainTable().sql().lines(), before);
+
+    ASSERT_TRUE(test::UiDriver::activate(m_form.get()));
+    m_view->setFocus();
+    m_view->setFocusedColumn(m_view->column(1));
+    test::UiDriver::press(Qt::Key_Return);
+    EXPECT_EQ(m_view->focusedColumn()->index(), 0) << "from the last column back to the first";
+}
+
+} // namespace
