@@ -12,6 +12,7 @@
 #include "report/Line.h"
 #include "report/Memo.h"
 #include "report/Report.h"
+#include "report/ReportLayout.h"
 #include "report/Shape.h"
 #include "report/SystemData.h"
 
@@ -19,7 +20,9 @@
 #include <QFile>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
+#include <QPdfWriter>
 #include <QPrinter>
+#include <QBuffer>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -569,6 +572,44 @@ TEST_F(ReportTest, FixedMemoCutsItsTextAtTheBoxAndKeepsTheBandHeight)
     const Word* dois = findWord(words, "Dois");
     ASSERT_TRUE(um && dois);
     EXPECT_NEAR(dois->box.top() - um->box.top(), 6 * kPointsPerMm, 1.0);
+}
+
+TEST_F(ReportTest, FramesGrowWithTheirStretchedBandAndBandsMoveWhole)
+{
+    ReportData data;
+    for (int i = 1; i <= 40; ++i)
+        data.insert(i, "Linha", i, {}, i % 2 ? QString("curta") : QString("texto longo ").repeated(40));
+    auto query = data.query();
+    Report report;
+    report.setDataSet(query.get());
+    Band& detail = report.band(BandKind::Detail);
+    detail.setHeight(6);
+    auto& frame = detail.add<Shape>(QRectF(0, 0, 190, 6));
+    frame.setStretchWithBand(true);
+    detail.add<Memo>(QRectF(10, 1, 100, 4)).setFieldName("DESCRICAO");
+    detail.add<Line>(QRectF(0, 5.9, 190, 0));  // a rule that stays where it was put
+
+    QBuffer sink;
+    QPdfWriter writer(&sink);
+    writer.setPageLayout(report.page().pageLayout());
+    const ReportDocument document = ReportLayout(report, DeviceMetrics(&writer)).run(QDateTime::currentDateTime());
+
+    ASSERT_GE(document.pageCount(), 2);
+    int printed = 0;
+    qreal tallest = 0;
+    for (const auto& page : document.pages) {
+        for (const auto& placed : page.bands) {
+            ++printed;
+            tallest = std::max(tallest, placed.heightMm);
+            EXPECT_EQ(placed.offsetMm, 0) << "a band that fits on a page is never cut";
+            EXPECT_DOUBLE_EQ(placed.heightMm, placed.band->heightMm);
+            EXPECT_DOUBLE_EQ(placed.band->items[0]->geometry().height(), placed.band->heightMm);
+            EXPECT_DOUBLE_EQ(placed.band->items[2]->geometry().top(), 5.9);
+            EXPECT_LE(placed.topMm + placed.heightMm, 297 - 10 + 0.01);
+        }
+    }
+    EXPECT_EQ(printed, 40);
+    EXPECT_GT(tallest, 12) << "the long texts should have stretched their bands";
 }
 
 TEST_F(ReportTest, HeadersLeavingNoRoomForRowsAreAnErrorNotAnEndlessReport)
