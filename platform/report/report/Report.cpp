@@ -91,15 +91,16 @@ std::optional<ReportDocument> Report::layOut(const DeviceMetrics& metrics)
         if (openedHere)
             query->close();
     };
+    std::optional<ReportDocument> document;
     try {
         m_record.setRecNo(rowCount() > 0 ? 1 : 0);
-        auto document = layOutOpen(metrics);
-        restore();
-        return document;
+        document = layOutOpen(metrics);
     } catch (...) {
         restore();
         throw;
     }
+    restore();
+    return document;
 }
 
 std::optional<ReportDocument> Report::layOutOpen(const DeviceMetrics& metrics)
