@@ -7,6 +7,7 @@
 #include "shared/Globals.h"
 #include "shared/LocalClock.h"
 #include "shared/TDataModule_Library.h"
+#include "shared/TF_Erro.h"
 #include "shared/U_TALVO.h"
 #include "ui/Application.h"
 #include "ui/MessageDlg.h"
@@ -60,7 +61,9 @@ void TalvoModule::load()
 
 void TalvoModule::createGlobals()
 {
-    // The lookup dialogs and the error window join here as they are built.
+    // The lookup dialogs join here, before the error window, as they are built.
+    F_Erro = new TF_Erro();
+    g_application->own(F_Erro);
     DataModule_Library = new TDataModule_Library(g_application);
 }
 
@@ -68,6 +71,12 @@ void TalvoModule::dbSync(db::ConnectionHandle* handle)
 {
     load();
     ui::Application::instance();  // the application object's hidden window: nothing to create in Qt
+    g_application->setExceptionHandler([](QObject* sender, const std::exception& error) {
+        if (F_Erro)
+            F_Erro->Translate(sender, error);
+        else
+            ui::Application::showException(error);
+    });
     db::Database& database = DataModule_Library->Database1;
     database.closeDataSets();
     database.close();
@@ -122,6 +131,7 @@ void TalvoModule::exit()
 
 void TalvoModule::freeGlobals()
 {
+    freeGlobal(F_Erro);
     freeGlobal(DataModule_Library);
 }
 
