@@ -104,12 +104,12 @@ TEST(ConsultForm, TitleSortsKeepOneOrderByAtTheEnd)
     db::Query& query = table.query();
     const QStringList original = query.sql().lines();
     form.CliqueTitulo(form.view->column(1));
-    EXPECT_EQ(query.sql().lines(), original + QStringList{"/* Clausula WHERE */", "/* Clausula ORDER BY */",
-                                                          "ORDER BY \"NAME\""});
+    const QStringList byName{"/* Clausula WHERE */", "/* Clausula ORDER BY */", "ORDER BY \"NAME\""};
+    EXPECT_EQ(query.sql().lines(), original + byName);
     EXPECT_TRUE(query.isActive());
     form.CliqueTitulo(form.view->column(2));
-    EXPECT_EQ(query.sql().lines(), original + QStringList{"/* Clausula WHERE */", "/* Clausula ORDER BY */",
-                                                          "ORDER BY \"PRICE\""});
+    const QStringList byPrice{"/* Clausula WHERE */", "/* Clausula ORDER BY */", "ORDER BY \"PRICE\""};
+    EXPECT_EQ(query.sql().lines(), original + byPrice);
 }
 
 TEST(ConsultForm, ASortTheDatabaseRefusesPropagatesAndRestoresTheCursor)

@@ -123,6 +123,8 @@ void UiDriver::pollForModal()
         QTimer::singleShot(0, [this] { pollForModal(); });
     QPointer<ui::Form> guard(form);
     ++m_modalStepsRun;
+    if (!activate(form))
+        ADD_FAILURE() << "the modal form did not become the active window";
     try {
         step(*form);
     } catch (const std::exception& error) {
@@ -132,6 +134,22 @@ void UiDriver::pollForModal()
     }
     if (guard && guard->isVisible() && guard->modalResult() == ui::mrNone)
         guard->setModalResult(ui::mrCancel);
+    if (guard && guard->isVisible())
+        QTimer::singleShot(0, [this, guard] { forceClosed(guard, 0); });
+}
+
+void UiDriver::forceClosed(QPointer<ui::Form> form, int turns)
+{
+    if (!form || !form->isVisible() || !form->isShowingModal())
+        return;
+    if (turns < kModalPollLimit / 10) {
+        QTimer::singleShot(0, [this, form, turns] { forceClosed(form, turns + 1); });
+        return;
+    }
+    // A close handler keeps refusing (an unscripted question answered Cancel):
+    // end the modal loop anyway so the test fails instead of hanging.
+    ADD_FAILURE() << "modal form " << form->objectName().toStdString() << " would not close";
+    form->QDialog::done(ui::mrCancel);
 }
 
 int UiDriver::runModal(ui::Form& form, std::function<void(ui::Form&)> step)

@@ -72,6 +72,7 @@ public:
 private:
     int answerFor(const ui::MessageDlgCall& call);
     void pollForModal();
+    void forceClosed(QPointer<ui::Form> form, int turns);
 
     ui::MessageDlgInterceptor m_previous;
     std::deque<int> m_answers;

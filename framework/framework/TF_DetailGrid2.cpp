@@ -1,0 +1,433 @@
+#include "framework/TF_DetailGrid2.h"
+
+#include "db/Database.h"
+#include "db/Query.h"
+#include "framework/EnterRule.h"
+#include "framework/SharedDispatcher.h"
+#include "framework/TF_Global_Form5.h"
+#include "framework/UserRights.h"
+#include "grid/TableView.h"
+#include "lang/LangComponent.h"
+#include "shared/U_TALVO.h"
+#include "ui/Bevel.h"
+#include "ui/Component.h"
+#include "ui/Control.h"
+#include "ui/DBEdit.h"
+#include "ui/MenuItem.h"
+#include "ui/MessageDlg.h"
+#include "ui/Panel.h"
+#include "ui/PopupMenu.h"
+#include "ui/SpeedButton.h"
+#include "ui/ToolBar.h"
+#include "ui/ToolButton.h"
+
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace {
+
+// Runs a step when leaving a scope, also when the scope throws.
+template <typename F>
+struct Finally {
+    F step;
+    ~Finally() { step(); }
+};
+template <typename F>
+Finally(F) -> Finally<F>;
+
+} // namespace
+
+TF_DetailGrid2::TF_DetailGrid2(QWidget* parent, const QString& name) : ui::Form(parent, name)
+{
+    setCaption(QStringLiteral("F_DetailGrid2"));
+    setWindowFlags(Qt::Window | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint
+                   | Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
+    setKeyPreview(true);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    buildToolBar();
+    layout->addWidget(Panel_ToolBar);
+    m_clientArea = new QWidget(this);
+    m_clientLayout = new QVBoxLayout(m_clientArea);
+    layout->addWidget(m_clientArea, 1);
+    buildMenus();
+    buildTranslations();
+    bindHandlers();
+    resize(535, 245 + Panel_ToolBar->sizeHint().height());
+}
+
+void TF_DetailGrid2::buildToolBar()
+{
+    Panel_ToolBar = new ui::Panel(this, QStringLiteral("Panel_ToolBar"));
+    Panel_ToolBar->setColor(Qt::white);
+    auto* bar = new QVBoxLayout(Panel_ToolBar);
+    bar->setContentsMargins(0, 0, 0, 0);
+    bar->setSpacing(0);
+    Panel_TopToolBar = new ui::Panel(Panel_ToolBar, QStringLiteral("Panel_TopToolBar"));
+    Panel_TopToolBar->setColor(Qt::white);
+    Panel_TopToolBar->setFixedHeight(5);
+    Bevel_Panel = new ui::Bevel(Panel_ToolBar, QStringLiteral("Bevel_Panel"));
+    ToolBar1 = new ui::ToolBar(Panel_ToolBar, QStringLiteral("ToolBar1"));
+    ToolBar1->setColor(Qt::white);
+    ToolBar1->setFixedHeight(TF_Global_Form5::kButtonHeight + 4);
+    auto button = [this](const char* name, const char* caption, const char* hint, QStyle::StandardPixmap glyph) {
+        auto* b = new ui::SpeedButton(ToolBar1, QString::fromLatin1(name), QString::fromUtf8(caption));
+        b->setToolTip(QString::fromUtf8(hint));
+        b->setIcon(style()->standardIcon(glyph));
+        b->setFixedSize(76, TF_Global_Form5::kButtonHeight);
+        ToolBar1->addControl(b);
+        return b;
+    };
+    Template_Separator1 = nullptr;
+    B_Novo = button("B_Novo", "&Novo", "Grava e insere um novo registro", QStyle::SP_FileIcon);
+    B_Grava = button("B_Grava", "&Grava", "Grava e fecha a tela", QStyle::SP_DialogSaveButton);
+    Template_Separator2 = nullptr;
+    B_Sair = button("B_Sair", "&Sair", "Fechar a tela", QStyle::SP_DialogCloseButton);
+    bar->addWidget(Panel_TopToolBar);
+    bar->addWidget(ToolBar1);
+    bar->addWidget(Bevel_Panel);
+}
+
+void TF_DetailGrid2::buildMenus()
+{
+    PopupMenu1 = new ui::PopupMenu(this, QStringLiteral("PopupMenu1"));
+    Novo1 = PopupMenu1->addItem(QStringLiteral("Novo1"), QStringLiteral("&Novo"), Qt::Key_Insert);
+    Grava1 = PopupMenu1->addItem(QStringLiteral("Grava1"), QStringLiteral("&Grava"), QKeySequence(Qt::CTRL | Qt::Key_S));
+    N1 = PopupMenu1->addItem(QStringLiteral("N1"), QStringLiteral("-"));
+    Sair1 = PopupMenu1->addItem(QStringLiteral("Sair1"), QStringLiteral("&Sair"), Qt::Key_Escape);
+    setPopupMenu(PopupMenu1);
+    PopupMenu2 = new ui::PopupMenu(this, QStringLiteral("PopupMenu2"));
+    Adiciona1 = PopupMenu2->addItem(QStringLiteral("Adiciona1"), QStringLiteral("&Adiciona"), Qt::Key_Insert);
+    Modifica1 = PopupMenu2->addItem(QStringLiteral("Modifica1"), QStringLiteral("&Modifica"),
+                                    QKeySequence(Qt::ALT | Qt::Key_Return));
+    Exclui1 = PopupMenu2->addItem(QStringLiteral("Exclui1"), QStringLiteral("&Exclui"),
+                                  QKeySequence(Qt::CTRL | Qt::Key_Delete));
+}
+
+void TF_DetailGrid2::buildTranslations()
+{
+    siLang_F_DetailGrid2 = new lang::LangComponent(this, QStringLiteral("siLang_F_DetailGrid2"));
+    siLang_F_DetailGrid2->addString(QStringLiteral("IDS_0"), {QStringLiteral("Deseja excluir registro?"),
+                                                              QStringLiteral("Desea borrar el registro?"),
+                                                              QStringLiteral("Do you delete record?")});
+    siLang_F_DetailGrid2->addString(QStringLiteral("IDS_1"), {QStringLiteral("Dados alterados. Deseja gravar o registro?"),
+                                                              QStringLiteral("Desea gravar el registro?"),
+                                                              QStringLiteral("Do you save record?")});
+    siLang_F_DetailGrid2->setDispatcher(framework::sharedDispatcher());
+}
+
+void TF_DetailGrid2::bindHandlers()
+{
+    B_Novo->onClick = [this](QObject* s) { B_NovoClick(s); };
+    B_Grava->onClick = [this](QObject* s) { B_GravaClick(s); };
+    B_Sair->onClick = [this](QObject* s) { B_SairClick(s); };
+    Novo1->onClick = [this](QObject* s) { Novo1Click(s); };
+    Grava1->onClick = [this](QObject* s) { Grava1Click(s); };
+    Sair1->onClick = [this](QObject* s) { Sair1Click(s); };
+    onActivate = [this](QObject* s) { FormActivate(s); };
+    onClose = [this](QObject* s, CloseAction& a) { FormClose(s, a); };
+    onCreate = [this](QObject* s) { FormCreate(s); };
+    onKeyPress = [this](QObject* s, QChar& k) { FormKeyPress(s, k); };
+    onShow = [this](QObject* s) { FormShow(s); };
+}
+
+// --- operations for callers -----------------------------------------------
+
+void TF_DetailGrid2::readRights()
+{
+    const framework::UserRights rights = framework::UserRights::read();
+    NO_Insert = rights.noInsert;
+    NO_Update = rights.noUpdate;
+    NO_Delete = rights.noDelete;
+}
+
+bool TF_DetailGrid2::isEditing() const
+{
+    if (!MainTable)
+        return false;
+    const db::DataSetState state = MainTable->state();
+    return state == db::DataSetState::Insert || state == db::DataSetState::Edit;
+}
+
+void TF_DetailGrid2::cancelPendingEdit()
+{
+    if (isEditing())
+        MainTable->cancel();
+}
+
+void TF_DetailGrid2::showEditing()
+{
+    // The unsaved row is dropped however the form ends.
+    Finally dropUnsaved{[this] { cancelPendingEdit(); }};
+    showModal();
+}
+
+void TF_DetailGrid2::NovoRegistro(db::Query& MTable)
+{
+    runCreate();
+    MainTable = &MTable;
+    readRights();
+    restoreSavedObjects();
+    Novo();
+    showEditing();
+}
+
+void TF_DetailGrid2::AlteraRegistro(db::Query& MTable)
+{
+    runCreate();
+    MainTable = &MTable;
+    readRights();
+    if (!onShow)
+        onShow = SavedObjects[0].OnShow;
+    SaveObjectsNow = NO_Update;
+    Altera();
+    showEditing();
+}
+
+void TF_DetailGrid2::ExcluiRegistro(db::Query& MTable)
+{
+    runCreate();
+    if (ui::messageDlg(QStringLiteral("Deseja excluir registro?"), ui::MsgDlgType::Confirmation,
+                       ui::MsgDlgBtn::Yes | ui::MsgDlgBtn::No)
+        != ui::mrYes)
+        return;
+    MainTable = &MTable;
+    db::Database& database = MainTable->database();
+    if (!database.inTransaction())
+        database.startTransaction();
+    try {
+        MainTable->deleteRecord();
+        MainTable->applyUpdates();
+        OnCommit(true);
+        if (database.inTransaction())
+            database.commit();
+    } catch (...) {
+        if (database.inTransaction())
+            database.rollback();
+        Cancela();
+        throw;
+    }
+    MainTable->commitUpdates();
+}
+
+void TF_DetailGrid2::ConsultaRegistro(db::Query& MTable)
+{
+    runCreate();
+    MainTable = &MTable;
+    Finally enableAgain{[this] {
+        B_Grava->setEnabled(true);
+        B_Novo->setEnabled(true);
+        Grava1->setEnabled(true);
+        Novo1->setEnabled(true);
+    }};
+    B_Grava->setEnabled(false);
+    B_Novo->setEnabled(false);
+    Grava1->setEnabled(false);
+    Novo1->setEnabled(false);
+    showModal();
+}
+
+// --- record operations ----------------------------------------------------
+
+void TF_DetailGrid2::Novo()
+{
+    MainTable->insert();
+}
+
+void TF_DetailGrid2::Altera()
+{
+    MainTable->edit();
+}
+
+void TF_DetailGrid2::Grava()
+{
+    ExecutaOnExit();
+    db::Database& database = MainTable->database();
+    if (!database.inTransaction())
+        database.startTransaction();
+    try {
+        if (isEditing())
+            MainTable->post();
+        MainTable->applyUpdates();
+        OnCommit(false);
+        if (database.inTransaction())
+            database.commit();
+    } catch (...) {
+        if (database.inTransaction())
+            database.rollback();
+        // Back to editing with the user's values; the save's own error is the one to report.
+        try {
+            Altera();
+        } catch (...) {
+        }
+        throw;
+    }
+    MainTable->commitUpdates();
+}
+
+void TF_DetailGrid2::Cancela()
+{
+    cancelPendingEdit();
+    MainTable->cancelUpdates();
+}
+
+void TF_DetailGrid2::ExecutaOnExit()
+{
+    auto* edit = qobject_cast<ui::DBEdit*>(activeControl());
+    if (!edit)
+        return;
+    QWidget* focused = edit;
+    ui::NotifyEvent taken = std::exchange(edit->onExit, nullptr);
+    Finally giveBack{[&] {
+        edit->onExit = taken;
+        if (ui::canFocus(focused))
+            focused->setFocus(Qt::OtherFocusReason);
+    }};
+    setActiveControl(nullptr);
+    if (taken)
+        taken(focused);
+}
+
+// --- view-only display ----------------------------------------------------
+
+void TF_DetailGrid2::restoreSavedObjects()
+{
+    for (int i = 0; i < SavedObjectsCount; ++i) {
+        TSavedObject& entry = SavedObjects[i];
+        if (i == 0) {
+            onShow = entry.OnShow;
+        } else if (!entry.SavedObject) {
+            continue;
+        } else if (entry.SavedClass == QLatin1String("TSpeedButton")) {
+            static_cast<QWidget*>(entry.SavedObject.data())->setEnabled(entry.Enabled);
+        } else if (entry.SavedClass == QLatin1String("TMenuItem")) {
+            static_cast<QAction*>(entry.SavedObject.data())->setEnabled(entry.Enabled);
+        } else if (entry.SavedClass == QLatin1String("TDBGrid")) {
+            static_cast<grid::TableView*>(entry.SavedObject.data())->setReadOnly(entry.ReadOnly);
+        }
+    }
+    SavedObjectsCount = 0;
+    SaveObjectsNow = false;
+}
+
+void TF_DetailGrid2::saveEntry(QObject* object, const QString& kind, bool enabled, bool readOnly)
+{
+    // Controls beyond the table's size are left as they are.
+    if (SavedObjectsCount >= kSavedObjectsSize)
+        return;
+    TSavedObject& entry = SavedObjects[SavedObjectsCount++];
+    entry.SavedObject = object;
+    entry.SavedClass = kind;
+    entry.Enabled = enabled;
+    entry.ReadOnly = readOnly;
+    entry.OnShow = nullptr;
+}
+
+void TF_DetailGrid2::saveViewOnlyStates()
+{
+    // States still saved by an earlier view-only opening are given back first:
+    // saving the disabled states again would keep the commands disabled for
+    // good after the next new record.
+    if (SavedObjectsCount > 0) {
+        const ui::NotifyEvent show = SavedObjects[0].OnShow;
+        restoreSavedObjects();
+        onShow = show;
+    }
+    SavedObjects[0] = TSavedObject{};
+    SavedObjects[0].OnShow = std::exchange(onShow, nullptr);
+    SavedObjectsCount = 1;
+    for (QObject* component : components()) {
+        if (auto* button = qobject_cast<ui::SpeedButton*>(component); button && button != B_Sair) {
+            saveEntry(button, QStringLiteral("TSpeedButton"), button->isEnabled(), false);
+            button->setEnabled(false);
+        } else if (auto* item = qobject_cast<ui::MenuItem*>(component); item && item != Sair1) {
+            saveEntry(item, QStringLiteral("TMenuItem"), item->isEnabled(), false);
+            item->setEnabled(false);
+        } else if (auto* view = qobject_cast<grid::TableView*>(component)) {
+            saveEntry(view, QStringLiteral("TDBGrid"), view->isEnabled(), view->isReadOnly());
+            view->setReadOnly(true);
+        }
+    }
+}
+
+// --- handlers -------------------------------------------------------------
+
+void TF_DetailGrid2::FormActivate(QObject* /*Sender*/)
+{
+    if (!SaveObjectsNow)
+        return;
+    saveViewOnlyStates();
+    SaveObjectsNow = false;
+}
+
+void TF_DetailGrid2::FormClose(QObject* /*Sender*/, ui::Form::CloseAction& Action)
+{
+    if (!MainTable || NO_Update)
+        return;
+    if (!MainTable->cachedUpdates() || !(MainTable->updatesPending() || IsRegistroAlterado(MainTable)))
+        return;
+    const int answer = ui::messageDlg(QStringLiteral("Dados alterados. Deseja gravar o registro?"),
+                                      ui::MsgDlgType::Confirmation,
+                                      ui::MsgDlgBtn::Yes | ui::MsgDlgBtn::No | ui::MsgDlgBtn::Cancel);
+    if (answer == ui::mrYes)
+        Grava();
+    else if (answer == ui::mrNo)
+        Cancela();
+    else
+        Action = CloseAction::None;
+}
+
+void TF_DetailGrid2::FormCreate(QObject* /*Sender*/)
+{
+    OnCommit = [](bool) {};
+    SavedObjectsCount = 0;
+}
+
+void TF_DetailGrid2::FormKeyPress(QObject* /*Sender*/, QChar& Key)
+{
+    framework::applyEnterRule(*this, Key);
+}
+
+void TF_DetailGrid2::FormShow(QObject* /*Sender*/)
+{
+    try {
+        if (FirstTabField && FirstTabField->isEnabled() && ui::canFocus(FirstTabField))
+            FirstTabField->setFocus(Qt::OtherFocusReason);
+    } catch (...) {
+    }
+}
+
+void TF_DetailGrid2::B_NovoClick(QObject* /*Sender*/)
+{
+    Grava();
+    Novo();
+    if (onShow)
+        onShow(B_Novo);
+}
+
+void TF_DetailGrid2::B_GravaClick(QObject* /*Sender*/)
+{
+    Grava();
+    closeForm();
+}
+
+void TF_DetailGrid2::B_SairClick(QObject* /*Sender*/)
+{
+    closeForm();
+}
+
+void TF_DetailGrid2::Novo1Click(QObject* /*Sender*/)
+{
+    B_Novo->performClick();
+}
+
+void TF_DetailGrid2::Grava1Click(QObject* /*Sender*/)
+{
+    B_Grava->performClick();
+}
+
+void TF_DetailGrid2::Sair1Click(QObject* /*Sender*/)
+{
+    B_Sair->performClick();
+}

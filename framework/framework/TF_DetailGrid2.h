@@ -1,0 +1,112 @@
+#pragma once
+
+#include "framework/TSavedObject.h"
+#include "ui/Form.h"
+
+#include <array>
+#include <functional>
+
+class QVBoxLayout;
+
+namespace db {
+class Query;
+}
+namespace lang {
+class LangComponent;
+}
+namespace ui {
+class Bevel;
+class MenuItem;
+class Panel;
+class PopupMenu;
+class SpeedButton;
+class ToolBar;
+class ToolButton;
+}
+
+// The older generation of the detail editing form (see TF_DetailGrid5). Novo and
+// Grava are virtual, so a derived screen may replace them; Grava finishes the
+// edit in the focused control itself; a view-only opening disables every menu
+// item but Sair1; deletion always asks.
+class TF_DetailGrid2 : public ui::Form {
+    Q_OBJECT
+public:
+    static constexpr int kSavedObjectsSize = 513;
+
+    explicit TF_DetailGrid2(QWidget* parent = nullptr, const QString& name = QStringLiteral("F_DetailGrid2"));
+
+    ui::Panel* Panel_ToolBar;
+    ui::Panel* Panel_TopToolBar;
+    ui::Bevel* Bevel_Panel;
+    ui::ToolBar* ToolBar1;
+    ui::ToolButton* Template_Separator1;
+    ui::SpeedButton* B_Novo;
+    ui::SpeedButton* B_Grava;
+    ui::ToolButton* Template_Separator2;
+    ui::SpeedButton* B_Sair;
+    ui::PopupMenu* PopupMenu1;
+    ui::MenuItem* Novo1;
+    ui::MenuItem* Grava1;
+    ui::MenuItem* N1;
+    ui::MenuItem* Sair1;
+    ui::PopupMenu* PopupMenu2;
+    ui::MenuItem* Adiciona1;
+    ui::MenuItem* Modifica1;
+    ui::MenuItem* Exclui1;
+    lang::LangComponent* siLang_F_DetailGrid2;
+
+    std::array<TSavedObject, kSavedObjectsSize> SavedObjects;
+    qint32 SavedObjectsCount = 0;
+    bool SaveObjectsNow = false;
+    db::Query* MainTable = nullptr;
+    QWidget* FirstTabField = nullptr;
+    std::function<void(bool)> OnCommit;
+    bool NO_Insert = false;
+    bool NO_Update = false;
+    bool NO_Delete = false;
+
+    QWidget* clientArea() const { return m_clientArea; }
+    QVBoxLayout* clientLayout() const { return m_clientLayout; }
+
+    // --- for callers ---
+    void NovoRegistro(db::Query& MTable);
+    void AlteraRegistro(db::Query& MTable);
+    void ExcluiRegistro(db::Query& MTable);
+    void ConsultaRegistro(db::Query& MTable);
+
+    // --- for the form and derived screens ---
+    virtual void Novo();
+    void Altera();
+    virtual void Grava();
+    void Cancela();
+    void ExecutaOnExit();
+
+    // --- handlers ---
+    virtual void B_NovoClick(QObject* Sender);
+    virtual void B_GravaClick(QObject* Sender);
+    virtual void B_SairClick(QObject* Sender);
+    virtual void Novo1Click(QObject* Sender);
+    virtual void Grava1Click(QObject* Sender);
+    virtual void Sair1Click(QObject* Sender);
+    virtual void FormActivate(QObject* Sender);
+    virtual void FormClose(QObject* Sender, ui::Form::CloseAction& Action);
+    virtual void FormCreate(QObject* Sender);
+    virtual void FormKeyPress(QObject* Sender, QChar& Key);
+    virtual void FormShow(QObject* Sender);
+
+private:
+    void buildToolBar();
+    void buildMenus();
+    void buildTranslations();
+    void bindHandlers();
+    void readRights();
+    void showEditing();
+    bool isEditing() const;
+    void cancelPendingEdit();
+    void restoreSavedObjects();
+    void saveViewOnlyStates();
+    void saveEntry(QObject* object, const QString& kind, bool enabled, bool readOnly);
+
+    QWidget* m_clientArea;
+    QVBoxLayout* m_clientLayout;
+};
