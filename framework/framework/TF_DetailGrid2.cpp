@@ -330,7 +330,7 @@ void TF_DetailGrid2::saveViewOnlyStates()
     // saving the disabled states again would keep the commands disabled for
     // good after the next new record.
     if (SavedObjectsCount > 0) {
-        const ui::NotifyEvent show = SavedObjects[0].OnShow;
+        const ui::NotifyEvent show = onShow;
         restoreSavedObjects();
         onShow = show;
     }

@@ -345,9 +345,13 @@ void TF_DetailGrid5::saveViewOnlyStates()
     // saving the disabled states again would keep the commands disabled for
     // good after the next new record.
     if (SavedObjectsCount > 0) {
-        const ui::NotifyEvent show = SavedObjects[0].OnShow;
+        const ui::NotifyEvent show = onShow;
+        const bool ins = SaveObjectsIns, upd = SaveObjectsUpd, del = SaveObjectsDel;
         restoreSavedObjects();
         onShow = show;
+        SaveObjectsIns = ins;
+        SaveObjectsUpd = upd;
+        SaveObjectsDel = del;
     }
     SavedObjects[0] = TSavedObject{};
     SavedObjects[0].OnShow = std::exchange(onShow, nullptr);
@@ -359,14 +363,16 @@ void TF_DetailGrid5::saveViewOnlyStates()
         } else if (auto* item = qobject_cast<ui::MenuItem*>(component); item && item != Sair1) {
             saveEntry(item, QStringLiteral("TMenuItem"), item->isEnabled(), false);
             item->setEnabled(false);
-            Adiciona1->setEnabled(!SaveObjectsIns);
-            Modifica1->setEnabled(!SaveObjectsUpd);
-            Exclui1->setEnabled(!SaveObjectsDel);
         } else if (auto* view = qobject_cast<grid::TableView*>(component)) {
             saveEntry(view, QStringLiteral("TDBGrid"), view->isEnabled(), view->isReadOnly());
             view->setReadOnly(true);
         }
     }
+    // Once all states are saved: set item by item, the child-row commands would
+    // be saved already changed and the next new record would keep them so.
+    Adiciona1->setEnabled(!SaveObjectsIns);
+    Modifica1->setEnabled(!SaveObjectsUpd);
+    Exclui1->setEnabled(!SaveObjectsDel);
 }
 
 // --- handlers -------------------------------------------------------------

@@ -259,12 +259,13 @@ TEST_F(DetailFormWithTable, DeleteOnlyOnYes)
 
 TEST_F(DetailFormWithTable, ADeletionTheDatabaseRefusesLeavesTheRow)
 {
+    query->close();
     suite.execNative(QStringLiteral("create trigger demo_item_keep before delete on demo_item "
                                     "begin select raise(abort, 'ORA-02292: child record found'); end"));
-    query->first();
+    query->open();
     EXPECT_THROW(form->ExcluiRegistro(*query, false, ui::mrYes), db::DbError);
     EXPECT_EQ(query->recordCount(), 2);
-    EXPECT_EQ(query->fieldByName(QStringLiteral("NAME")).asString(), QStringLiteral("alpha"));
+    EXPECT_TRUE(query->locate(QStringLiteral("ID"), {1}));
     EXPECT_FALSE(query->updatesPending());
     EXPECT_FALSE(database->inTransaction());
 }

@@ -102,6 +102,8 @@ TEST(ConsultForm, TitleSortsKeepOneOrderByAtTheEnd)
     test::UiMemoryTable table;
     ConsultScreen form(table.source());
     db::Query& query = table.query();
+    query.sql().setText(QStringLiteral("select id, name, price from item"));
+    query.open();
     const QStringList original = query.sql().lines();
     form.CliqueTitulo(form.view->column(1));
     const QStringList byName{"/* Clausula WHERE */", "/* Clausula ORDER BY */", "ORDER BY \"NAME\""};

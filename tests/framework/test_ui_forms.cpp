@@ -290,6 +290,8 @@ TEST(FormFocus, AMessageShownByAnExitHandlerDoesNotRunExitOrEnterAgain)
     events.clear();
     test::UiDriver::press(Qt::Key_Tab);
     test::UiDriver::settle();
+    // A window manager gives the form back its activation; the offscreen platform does not.
+    ASSERT_TRUE(test::UiDriver::activate(&form));
     EXPECT_EQ(events, (QStringList{"exit1", "enter1"}));
     EXPECT_EQ(QApplication::focusWidget(), form.edit1);
 }
