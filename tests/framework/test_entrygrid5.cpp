@@ -33,6 +33,9 @@ protected:
         m_view->addColumn(QStringLiteral("ID"), QStringLiteral("Chave"));
         m_view->addColumn(QStringLiteral("DESCRICAO"), QStringLiteral("Descrição"));
         m_form->cxGridTV = m_view;
+        // The rights come from the suite's server functions, which this bare
+        // database has not: the tests that show the form set them themselves.
+        m_form->onShow = nullptr;
     }
 
     void TearDown() override
@@ -53,6 +56,7 @@ protected:
     std::unique_ptr<db::Database> m_database;
     std::unique_ptr<TF_EntryGrid5> m_form;
     grid::TableView* m_view = nullptr;
+    test::UiDriver m_driver;
 };
 
 TEST_F(EntryGrid5, CommandStatesFollowRowsRightsAndHiddenButtons)

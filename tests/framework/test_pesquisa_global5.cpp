@@ -13,6 +13,7 @@
 #include "ui/MenuItem.h"
 #include "ui/ModalResult.h"
 #include "ui/Panel.h"
+#include "ui/RadioButton.h"
 #include "ui/SpeedButton.h"
 
 #include <QTest>
