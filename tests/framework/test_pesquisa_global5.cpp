@@ -17,6 +17,7 @@
 #include "ui/SpeedButton.h"
 
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -75,6 +76,7 @@ TEST_F(PesquisaGlobal5, WrapsTheCallersSelectAndReturnsTheColumnOfTheAcceptedRow
             selectedColumn = d.ComboBox1->currentText();
             selectedOperator = d.ComboBox2->currentText();
             d.Query().setRecNo(3);  // ordered by name: Arruela, Parafuso, Porca, (null)
+            test::UiDriver::activate(&d);
             d.DBGrid1->setFocus();
             test::UiDriver::press(Qt::Key_Return);
         },
@@ -93,7 +95,10 @@ TEST_F(PesquisaGlobal5, CancelEscAndTheCloseButtonReturnNull)
 {
     const std::function<void(TF_PesquisaGlobal5&)> ways[] = {
         [](TF_PesquisaGlobal5& d) { d.B_Cancela->click(); },
-        [](TF_PesquisaGlobal5&) { test::UiDriver::press(Qt::Key_Escape); },
+        [](TF_PesquisaGlobal5& d) {
+            test::UiDriver::activate(&d);
+            test::UiDriver::press(Qt::Key_Escape);
+        },
         [](TF_PesquisaGlobal5& d) { d.close(); },
     };
     for (const auto& way : ways) {
@@ -158,6 +163,7 @@ TEST_F(PesquisaGlobal5, EmptySearchWithContendoListsEveryRowWithAValue)
 {
     int rows = -1;
     openMaterials([&](TF_PesquisaGlobal5& d) {
+        test::UiDriver::activate(&d);
         test::UiDriver::press(Qt::Key_F3);
         rows = d.Query().recordCount();
         d.B_Cancela->click();
@@ -219,6 +225,7 @@ TEST_F(PesquisaGlobal5, ListOnlyStyleHidesTheSearchAndIgnoresF3)
             panelShown = d.Panel1->isVisible();
             searchShown = d.B_Localiza->isVisible();
             before = d.Query().sql().lines();
+            test::UiDriver::activate(&d);
             test::UiDriver::press(Qt::Key_F3);
             after = d.Query().sql().lines();
             d.DBGrid1->onDblClick();
@@ -233,10 +240,16 @@ TEST_F(PesquisaGlobal5, ListOnlyStyleHidesTheSearchAndIgnoresF3)
 
 TEST_F(PesquisaGlobal5, SelectTheDatabaseRefusesReachesTheCallerWithoutADialog)
 {
-    m_driver.whenModalShown([](ui::Form& f) { f.setModalResult(ui::mrCancel); });
+    // Closes the dialog should it show; the timer dies with the dialog otherwise.
+    bool shown = false;
+    QTimer::singleShot(0, m_dialog.get(), [this, &shown] {
+        shown = true;
+        m_dialog->setModalResult(ui::mrCancel);
+    });
     EXPECT_THROW(m_dialog->Open(QStringLiteral("SELECT nada FROM tabela_inexistente"), 1, 1, 1, pgWordSearch, {}),
                  db::DbError);
-    EXPECT_FALSE(m_driver.modalStepRan());
+    EXPECT_FALSE(shown);
+    EXPECT_FALSE(m_dialog->isVisible());
 }
 
 TEST(PesquisaGlobal5Predicate, ComparisonAndBoundValuePerOperator)
