@@ -143,10 +143,10 @@ void TF_ProcessarContabilizacaoInconsistencia::createReportHeader(report::Band& 
     styled(title, 14, false, Qt::AlignRight).setBold(true);
     header.add<report::Line>(QRectF(0, 8, width, 0));
     styled(header.add<report::Label>(QStringLiteral("Empresa:"), QRectF(0, 9.5, 15, 4.5)), 9, true);
-    pplbEmpresa = &styled(header.add<report::Label>(QStringLiteral("-"), QRectF(15, 9.5, width - 15, 4.5)), 9, true);
+    pplbEmpresa = &styled(header.add<report::Label>(QStringLiteral("-"), QRectF(17, 9.5, width - 17, 4.5)), 9, true);
     pplbEmpresa->setName(QStringLiteral("pplbEmpresa"));
     styled(header.add<report::Label>(QStringLiteral("Período:"), QRectF(0, 14, 15, 4.5)), 9, true);
-    pplbPeriodo = &styled(header.add<report::Label>(QStringLiteral("-"), QRectF(15, 14, width - 15, 4.5)), 9, true);
+    pplbPeriodo = &styled(header.add<report::Label>(QStringLiteral("-"), QRectF(17, 14, width - 17, 4.5)), 9, true);
     pplbPeriodo->setName(QStringLiteral("pplbPeriodo"));
     header.add<report::Line>(QRectF(0, 19.5, width, 0));
     for (const ReportColumn& column : reportColumns()) {

@@ -52,17 +52,20 @@ private:
     void poll()
     {
         auto* form = qobject_cast<ui::Form*>(QApplication::activeModalWidget());
-        if (!form || !form->isShowingModal() || form->modalResult() != ui::mrNone || shown.contains(form))
+        if (m_inspecting || !form || !form->isShowingModal() || form->modalResult() != ui::mrNone)
             return;
         shown.append(form);
         shownCaptions.append(form->caption());
+        m_inspecting = true;
         if (inspect)
             inspect(*form);
+        m_inspecting = false;
         if (form->isVisible() && form->modalResult() == ui::mrNone)
             form->setModalResult(ui::mrCancel);
     }
 
     QTimer m_timer;
+    bool m_inspecting = false;
 };
 
 void flushReleasedForms()
