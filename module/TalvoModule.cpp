@@ -8,6 +8,9 @@
 #include "shared/LocalClock.h"
 #include "shared/TDataModule_Library.h"
 #include "shared/TF_Erro.h"
+#include "framework/TF_PesquisaGlobal.h"
+#include "framework/TF_PesquisaGlobal2.h"
+#include "framework/TF_PesquisaGlobal5.h"
 #include "shared/U_TALVO.h"
 #include "ui/Application.h"
 #include "ui/MessageDlg.h"
@@ -28,6 +31,14 @@ void freeGlobal(T*& global)
     T* object = global;
     global = nullptr;
     delete object;
+}
+
+// Global forms are created hidden and owned by the module's application object.
+template <typename T>
+T* adopt(T* form)
+{
+    g_application->own(form);
+    return form;
 }
 
 double daysBetween(const QDateTime& from, const QDateTime& to)
@@ -61,9 +72,12 @@ void TalvoModule::load()
 
 void TalvoModule::createGlobals()
 {
-    // The lookup dialogs join here, before the error window, as they are built.
-    F_Erro = new TF_Erro();
-    g_application->own(F_Erro);
+    // In the order of the original load step; the multi-select lookup for reports
+    // joins before the error window when it is built.
+    F_PesquisaGlobal = adopt(new TF_PesquisaGlobal());
+    F_PesquisaGlobal2 = adopt(new TF_PesquisaGlobal2());
+    F_PesquisaGlobal5 = adopt(new TF_PesquisaGlobal5());
+    F_Erro = adopt(new TF_Erro());
     DataModule_Library = new TDataModule_Library(g_application);
 }
 
@@ -131,6 +145,9 @@ void TalvoModule::exit()
 
 void TalvoModule::freeGlobals()
 {
+    freeGlobal(F_PesquisaGlobal);
+    freeGlobal(F_PesquisaGlobal2);
+    freeGlobal(F_PesquisaGlobal5);
     freeGlobal(F_Erro);
     freeGlobal(DataModule_Library);
 }

@@ -159,8 +159,16 @@ TEST(LibExit, ReleasesEverythingAndUnloadsWithoutAWindowLeft)
     harness.load();
     harness.dbSync();
     harness.module().exSolicitacaoCompraUsuario(nullptr, 0);
+    EXPECT_NE(F_PesquisaGlobal, nullptr);
+    EXPECT_NE(F_PesquisaGlobal2, nullptr);
+    EXPECT_NE(F_PesquisaGlobal5, nullptr);
+    EXPECT_NE(F_Erro, nullptr);
     harness.exit();
     QApplication::processEvents();
+    EXPECT_EQ(F_PesquisaGlobal, nullptr);
+    EXPECT_EQ(F_PesquisaGlobal2, nullptr);
+    EXPECT_EQ(F_PesquisaGlobal5, nullptr);
+    EXPECT_EQ(F_Erro, nullptr);
     EXPECT_EQ(DataModule_Library, nullptr);
     EXPECT_EQ(F_SolicitacaoCompraLote, nullptr);
     EXPECT_TRUE(visibleModuleWindows().isEmpty());
