@@ -40,7 +40,7 @@ const std::vector<ReportColumn>& reportColumns()
         {QStringLiteral("DATA"), QStringLiteral("Data"), 17, 18, Qt::AlignLeft},
         {QStringLiteral("CHAVE"), QStringLiteral("Chave"), 36, 14, Qt::AlignRight},
         {QStringLiteral("ESPECIE"), QStringLiteral("Espécie"), 53, 38, Qt::AlignLeft},
-        {QStringLiteral("DOCUMENTO"), QStringLiteral("Documento"), 92, 25, Qt::AlignLeft},
+        {QStringLiteral("DOCUMENTO"), QStringLiteral("Documento"), 94, 23, Qt::AlignLeft},
         {QStringLiteral("DESCRICAO_ERRO"), QStringLiteral("Descrição"), 119, 0, Qt::AlignLeft},  // to the right edge
     };
     return columns;
