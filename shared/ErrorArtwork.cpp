@@ -38,12 +38,12 @@ void paintBrand(QPainter& painter, const QSize& size)
     painter.setPen(QColor(255, 255, 255, 230));
     painter.drawText(QRect(0, size.height() / 2 - 30, kBandWidth - 14, 34), Qt::AlignCenter, QStringLiteral("TALVO"));
     QFont caption = brand;
-    caption.setPixelSize(10);
+    caption.setPixelSize(9);
     caption.setBold(false);
-    caption.setLetterSpacing(QFont::AbsoluteSpacing, 1);
+    caption.setLetterSpacing(QFont::AbsoluteSpacing, 0);
     painter.setFont(caption);
     painter.setPen(QColor(200, 214, 240));
-    painter.drawText(QRect(0, size.height() / 2 + 4, kBandWidth - 14, 16), Qt::AlignCenter,
+    painter.drawText(QRect(4, size.height() / 2 + 4, kBandWidth - 22, 16), Qt::AlignCenter,
                      QStringLiteral("Sistemas Corporativos"));
 }
 

@@ -170,6 +170,10 @@ TEST_F(ErrorWindowTest, ShowsTheServerWordingFocusedAndEnterClosesIt)
         ASSERT_EQ(&form, erro.get());
         test::UiDriver::activate(&form);
         shownText = erro->Memo1->toPlainText();
+        // With REPORT_SAMPLE_DIR set, the window is kept there as a picture to look at.
+        const QString samples = QString::fromLocal8Bit(qgetenv("REPORT_SAMPLE_DIR"));
+        if (!samples.isEmpty())
+            form.grab().save(samples + QStringLiteral("/erro.png"));
         memoFocused = QApplication::focusWidget() == erro->Memo1;
         test::UiDriver::press(Qt::Key_Return);
     };
