@@ -94,13 +94,13 @@ void UiDriver::whenModalShown(std::function<void(ui::Form&)> step)
     m_modalSteps.push_back(std::move(step));
     if (!m_polling) {
         m_polling = true;
-        QTimer::singleShot(0, [this] { pollForModal(); });
+        QTimer::singleShot(0, &m_context, [this] { pollForModal(); });
     }
 }
 
 void UiDriver::pollForModal()
 {
-    static int s_turns = 0;
+    int& s_turns = m_pollTurns;
     ui::Form* form = currentModalForm();
     const bool fresh = form && !m_seenModals.contains(form) && form->isActive();
     if (!fresh) {
@@ -111,7 +111,7 @@ void UiDriver::pollForModal()
             m_modalSteps.clear();
             return;
         }
-        QTimer::singleShot(0, [this] { pollForModal(); });
+        QTimer::singleShot(0, &m_context, [this] { pollForModal(); });
         return;
     }
     s_turns = 0;
@@ -120,7 +120,7 @@ void UiDriver::pollForModal()
     m_modalSteps.pop_front();
     m_polling = !m_modalSteps.empty();
     if (m_polling)
-        QTimer::singleShot(0, [this] { pollForModal(); });
+        QTimer::singleShot(0, &m_context, [this] { pollForModal(); });
     QPointer<ui::Form> guard(form);
     ++m_modalStepsRun;
     if (!activate(form))
@@ -135,7 +135,7 @@ void UiDriver::pollForModal()
     if (guard && guard->isVisible() && guard->modalResult() == ui::mrNone)
         guard->setModalResult(ui::mrCancel);
     if (guard && guard->isVisible())
-        QTimer::singleShot(0, [this, guard] { forceClosed(guard, 0); });
+        QTimer::singleShot(0, &m_context, [this, guard] { forceClosed(guard, 0); });
 }
 
 void UiDriver::forceClosed(QPointer<ui::Form> form, int turns)
@@ -143,7 +143,7 @@ void UiDriver::forceClosed(QPointer<ui::Form> form, int turns)
     if (!form || !form->isVisible() || !form->isShowingModal())
         return;
     if (turns < kModalPollLimit / 10) {
-        QTimer::singleShot(0, [this, form, turns] { forceClosed(form, turns + 1); });
+        QTimer::singleShot(0, &m_context, [this, form, turns] { forceClosed(form, turns + 1); });
         return;
     }
     // A close handler keeps refusing (an unscripted question answered Cancel):

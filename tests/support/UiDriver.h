@@ -3,6 +3,7 @@
 #include "ui/MessageDlg.h"
 
 #include <QList>
+#include <QObject>
 #include <QPointer>
 #include <QString>
 #include <deque>
@@ -74,6 +75,9 @@ private:
     void pollForModal();
     void forceClosed(QPointer<ui::Form> form, int turns);
 
+    // Pending polls die with the driver: a test that ends early leaves none behind.
+    QObject m_context;
+    int m_pollTurns = 0;
     ui::MessageDlgInterceptor m_previous;
     std::deque<int> m_answers;
     QList<Dialog> m_dialogs;
