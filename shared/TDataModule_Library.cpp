@@ -28,6 +28,8 @@ TDataModule_Library::TDataModule_Library(QObject* parent)
     : QObject(parent), Database1(QStringLiteral("Data_Base"))
 {
     setObjectName(QStringLiteral("DataModule_Library"));
+    // Every translated form of the module follows this dispatcher.
+    lang::LangDispatcher::setMain(&siLangDispatcher_Main);
     Database1.setDriverName(QStringLiteral("ORACLE"));
     Database1.params() = defaultParams();
     Database1.afterConnect = [this](db::Database& sender) { Database1AfterConnect(sender); };

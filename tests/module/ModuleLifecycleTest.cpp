@@ -13,6 +13,7 @@
 #include "shared/TDataModule_Library.h"
 #include "shared/U_TALVO.h"
 #include "ui/ModalResult.h"
+#include "lang/LangDispatcher.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -48,6 +49,7 @@ TEST(DBSync, TakesOverTheHostParametersAndLanguageAndDeletesTheRows)
     EXPECT_EQ(database.params(), (QStringList{QStringLiteral("SERVER NAME=demo"), QStringLiteral("LANGUAGE=2"),
                                               QStringLiteral("DEFAULT COMPANY=3")}));
     EXPECT_EQ(DataModule_Library->siLangDispatcher_Main.activeLanguage(), 2);
+    EXPECT_EQ(lang::LangDispatcher::main(), &DataModule_Library->siLangDispatcher_Main);
     EXPECT_TRUE(database.isHandleShared());
     EXPECT_EQ(harness.handOverRows(), 0);
     EXPECT_EQ(GetUsuarioBanco(), QStringLiteral("TALVO"));
