@@ -64,14 +64,14 @@ int runBox(const MessageDlgCall& call)
                     QApplication::activeWindow());
     const MsgDlgButtons buttons = call.buttons ? call.buttons : MsgDlgButtons(MsgDlgBtn::Ok);
     QHash<QAbstractButton*, int> results;
-    for (const ButtonSpec& spec : kButtons) {
-        if (!buttons.testFlag(spec.button))
+    for (const ButtonSpec& entry : kButtons) {
+        if (!buttons.testFlag(entry.button))
             continue;
-        QPushButton* button = box.addButton(QString::fromUtf8(spec.caption), spec.role);
-        results.insert(button, spec.result);
-        if (spec.result == escapeResult(buttons))
+        QPushButton* button = box.addButton(QString::fromUtf8(entry.caption), entry.role);
+        results.insert(button, entry.result);
+        if (entry.result == escapeResult(buttons))
             box.setEscapeButton(button);
-        if (spec.result == defaultResult(buttons))
+        if (entry.result == defaultResult(buttons))
             box.setDefaultButton(button);
     }
     box.exec();
