@@ -37,13 +37,9 @@ void DBDateEdit::updateRecord()
 
 void DBDateEdit::controlKeyPress(QKeyEvent* event)
 {
-    if (!isReadOnly() && FieldLink::isEditingKey(event)) {
-        bool editable = false;
-        guarded([&] { editable = m_link.edit(); }, this);
-        if (!editable) {
-            event->accept();
-            return;
-        }
+    if (!isReadOnly() && FieldLink::isEditingKey(event) && !m_link.admitsTyping(this)) {
+        event->accept();
+        return;
     }
     DateEdit::controlKeyPress(event);
 }

@@ -45,13 +45,9 @@ void DBEdit::updateRecord()
 
 void DBEdit::controlKeyPress(QKeyEvent* event)
 {
-    if (!isReadOnly() && FieldLink::isEditingKey(event)) {
-        bool editable = false;
-        guarded([&] { editable = m_link.edit(); }, this);
-        if (!editable) {
-            event->accept();
-            return;
-        }
+    if (!isReadOnly() && FieldLink::isEditingKey(event) && !m_link.admitsTyping(this)) {
+        event->accept();
+        return;
     }
     Edit::controlKeyPress(event);
 }

@@ -44,13 +44,9 @@ void DBMemo::updateRecord()
 void DBMemo::controlKeyPress(QKeyEvent* event)
 {
     const bool newLine = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (!isReadOnly() && (newLine || FieldLink::isEditingKey(event))) {
-        bool editable = false;
-        guarded([&] { editable = m_link.edit(); }, this);
-        if (!editable) {
-            event->accept();
-            return;
-        }
+    if (!isReadOnly() && (newLine || FieldLink::isEditingKey(event)) && !m_link.admitsTyping(this)) {
+        event->accept();
+        return;
     }
     Memo::controlKeyPress(event);
 }

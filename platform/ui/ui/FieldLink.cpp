@@ -1,5 +1,7 @@
 #include "ui/FieldLink.h"
 
+#include "ui/Application.h"
+
 #include "db/DataSource.h"
 #include "db/Field.h"
 #include "db/Query.h"
@@ -77,6 +79,13 @@ bool FieldLink::edit()
     }
     m_editing = false;
     return isEditing();
+}
+
+bool FieldLink::admitsTyping(QObject* control)
+{
+    bool editable = false;
+    guarded([&] { editable = edit(); }, control);
+    return editable;
 }
 
 bool FieldLink::isEditingKey(const QKeyEvent* event)

@@ -3,6 +3,8 @@
 #include "db/DataLink.h"
 
 #include <QString>
+
+class QObject;
 #include <functional>
 
 class QKeyEvent;
@@ -38,6 +40,9 @@ public:
     // Puts the query into edit state (from browse) so the field may change;
     // false when it cannot change. Exceptions of the query's events propagate.
     bool edit();
+    // edit() for a key the user typed into a control: a failure is reported through
+    // the guarded dispatch, and false tells the control to swallow the key.
+    bool admitsTyping(QObject* control);
 
     // A key that changes the text of an edit box (characters, deletions, paste ...).
     static bool isEditingKey(const QKeyEvent* event);
