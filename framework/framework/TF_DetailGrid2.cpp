@@ -1,18 +1,13 @@
 #include "framework/TF_DetailGrid2.h"
 
-#include "db/Database.h"
 #include "db/Query.h"
 #include "framework/EnterRule.h"
 #include "framework/SharedDispatcher.h"
 #include "framework/TF_Global_Form5.h"
 #include "framework/UserRights.h"
-#include "grid/TableView.h"
 #include "lang/LangComponent.h"
-#include "shared/U_TALVO.h"
 #include "ui/Bevel.h"
 #include "ui/Component.h"
-#include "ui/Control.h"
-#include "ui/DBEdit.h"
 #include "ui/MenuItem.h"
 #include "ui/MessageDlg.h"
 #include "ui/Panel.h"
@@ -24,20 +19,8 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-namespace {
-
-// Runs a step when leaving a scope, also when the scope throws.
-template <typename F>
-struct Finally {
-    F step;
-    ~Finally() { step(); }
-};
-template <typename F>
-Finally(F) -> Finally<F>;
-
-} // namespace
-
-TF_DetailGrid2::TF_DetailGrid2(QWidget* parent, const QString& name) : ui::Form(parent, name)
+TF_DetailGrid2::TF_DetailGrid2(QWidget* parent, const QString& name)
+    : ui::Form(parent, name), m_editor(*this, MainTable, OnCommit, SavedObjects, SavedObjectsCount)
 {
     setCaption(QStringLiteral("F_DetailGrid2"));
     setWindowFlags(Qt::Window | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint
@@ -108,12 +91,7 @@ void TF_DetailGrid2::buildMenus()
 void TF_DetailGrid2::buildTranslations()
 {
     siLang_F_DetailGrid2 = new lang::LangComponent(this, QStringLiteral("siLang_F_DetailGrid2"));
-    siLang_F_DetailGrid2->addString(QStringLiteral("IDS_0"), {QStringLiteral("Deseja excluir registro?"),
-                                                              QStringLiteral("Desea borrar el registro?"),
-                                                              QStringLiteral("Do you delete record?")});
-    siLang_F_DetailGrid2->addString(QStringLiteral("IDS_1"), {QStringLiteral("Dados alterados. Deseja gravar o registro?"),
-                                                              QStringLiteral("Desea gravar el registro?"),
-                                                              QStringLiteral("Do you save record?")});
+    framework::DetailEditor::addTexts(*siLang_F_DetailGrid2);
     siLang_F_DetailGrid2->setDispatcher(framework::sharedDispatcher());
 }
 
@@ -142,27 +120,6 @@ void TF_DetailGrid2::readRights()
     NO_Delete = rights.noDelete;
 }
 
-bool TF_DetailGrid2::isEditing() const
-{
-    if (!MainTable)
-        return false;
-    const db::DataSetState state = MainTable->state();
-    return state == db::DataSetState::Insert || state == db::DataSetState::Edit;
-}
-
-void TF_DetailGrid2::cancelPendingEdit()
-{
-    if (isEditing())
-        MainTable->cancel();
-}
-
-void TF_DetailGrid2::showEditing()
-{
-    // The unsaved row is dropped however the form ends.
-    Finally dropUnsaved{[this] { cancelPendingEdit(); }};
-    showModal();
-}
-
 void TF_DetailGrid2::NovoRegistro(db::Query& MTable)
 {
     runCreate();
@@ -170,7 +127,7 @@ void TF_DetailGrid2::NovoRegistro(db::Query& MTable)
     readRights();
     restoreSavedObjects();
     Novo();
-    showEditing();
+    m_editor.showEditing();
 }
 
 void TF_DetailGrid2::AlteraRegistro(db::Query& MTable)
@@ -182,7 +139,7 @@ void TF_DetailGrid2::AlteraRegistro(db::Query& MTable)
         onShow = SavedObjects[0].OnShow;
     SaveObjectsNow = NO_Update;
     Altera();
-    showEditing();
+    m_editor.showEditing();
 }
 
 void TF_DetailGrid2::ExcluiRegistro(db::Query& MTable)
@@ -193,39 +150,14 @@ void TF_DetailGrid2::ExcluiRegistro(db::Query& MTable)
         != ui::mrYes)
         return;
     MainTable = &MTable;
-    db::Database& database = MainTable->database();
-    if (!database.inTransaction())
-        database.startTransaction();
-    try {
-        MainTable->deleteRecord();
-        MainTable->applyUpdates();
-        OnCommit(true);
-        if (database.inTransaction())
-            database.commit();
-    } catch (...) {
-        if (database.inTransaction())
-            database.rollback();
-        Cancela();
-        throw;
-    }
-    MainTable->commitUpdates();
+    m_editor.remove([this] { Cancela(); });
 }
 
 void TF_DetailGrid2::ConsultaRegistro(db::Query& MTable)
 {
     runCreate();
     MainTable = &MTable;
-    Finally enableAgain{[this] {
-        B_Grava->setEnabled(true);
-        B_Novo->setEnabled(true);
-        Grava1->setEnabled(true);
-        Novo1->setEnabled(true);
-    }};
-    B_Grava->setEnabled(false);
-    B_Novo->setEnabled(false);
-    Grava1->setEnabled(false);
-    Novo1->setEnabled(false);
-    showModal();
+    m_editor.showReadingOnly({B_Grava, B_Novo}, {Grava1, Novo1}, true);
 }
 
 // --- record operations ----------------------------------------------------
@@ -243,112 +175,26 @@ void TF_DetailGrid2::Altera()
 void TF_DetailGrid2::Grava()
 {
     ExecutaOnExit();
-    db::Database& database = MainTable->database();
-    if (!database.inTransaction())
-        database.startTransaction();
-    try {
-        if (isEditing())
-            MainTable->post();
-        MainTable->applyUpdates();
-        OnCommit(false);
-        if (database.inTransaction())
-            database.commit();
-    } catch (...) {
-        if (database.inTransaction())
-            database.rollback();
-        // Back to editing with the user's values; the save's own error is the one to report.
-        try {
-            Altera();
-        } catch (...) {
-        }
-        throw;
-    }
-    MainTable->commitUpdates();
+    m_editor.save([this] { Altera(); });
 }
 
 void TF_DetailGrid2::Cancela()
 {
-    cancelPendingEdit();
+    m_editor.cancelPendingEdit();
     MainTable->cancelUpdates();
 }
 
 void TF_DetailGrid2::ExecutaOnExit()
 {
-    auto* edit = qobject_cast<ui::DBEdit*>(activeControl());
-    if (!edit)
-        return;
-    QWidget* focused = edit;
-    ui::NotifyEvent taken = std::exchange(edit->onExit, nullptr);
-    Finally giveBack{[&] {
-        edit->onExit = taken;
-        if (ui::canFocus(focused))
-            focused->setFocus(Qt::OtherFocusReason);
-    }};
-    setActiveControl(nullptr);
-    if (taken)
-        taken(focused);
+    m_editor.finishFocusedEdit(true);
 }
 
 // --- view-only display ----------------------------------------------------
 
 void TF_DetailGrid2::restoreSavedObjects()
 {
-    for (int i = 0; i < SavedObjectsCount; ++i) {
-        TSavedObject& entry = SavedObjects[i];
-        if (i == 0) {
-            onShow = entry.OnShow;
-        } else if (!entry.SavedObject) {
-            continue;
-        } else if (entry.SavedClass == QLatin1String("TSpeedButton")) {
-            static_cast<QWidget*>(entry.SavedObject.data())->setEnabled(entry.Enabled);
-        } else if (entry.SavedClass == QLatin1String("TMenuItem")) {
-            static_cast<QAction*>(entry.SavedObject.data())->setEnabled(entry.Enabled);
-        } else if (entry.SavedClass == QLatin1String("TDBGrid")) {
-            static_cast<grid::TableView*>(entry.SavedObject.data())->setReadOnly(entry.ReadOnly);
-        }
-    }
-    SavedObjectsCount = 0;
+    m_editor.restoreSavedObjects();
     SaveObjectsNow = false;
-}
-
-void TF_DetailGrid2::saveEntry(QObject* object, const QString& kind, bool enabled, bool readOnly)
-{
-    // Controls beyond the table's size are left as they are.
-    if (SavedObjectsCount >= kSavedObjectsSize)
-        return;
-    TSavedObject& entry = SavedObjects[SavedObjectsCount++];
-    entry.SavedObject = object;
-    entry.SavedClass = kind;
-    entry.Enabled = enabled;
-    entry.ReadOnly = readOnly;
-    entry.OnShow = nullptr;
-}
-
-void TF_DetailGrid2::saveViewOnlyStates()
-{
-    // States still saved by an earlier view-only opening are given back first:
-    // saving the disabled states again would keep the commands disabled for
-    // good after the next new record.
-    if (SavedObjectsCount > 0) {
-        const ui::NotifyEvent show = onShow;
-        restoreSavedObjects();
-        onShow = show;
-    }
-    SavedObjects[0] = TSavedObject{};
-    SavedObjects[0].OnShow = std::exchange(onShow, nullptr);
-    SavedObjectsCount = 1;
-    for (QObject* component : components()) {
-        if (auto* button = qobject_cast<ui::SpeedButton*>(component); button && button != B_Sair) {
-            saveEntry(button, QStringLiteral("TSpeedButton"), button->isEnabled(), false);
-            button->setEnabled(false);
-        } else if (auto* item = qobject_cast<ui::MenuItem*>(component); item && item != Sair1) {
-            saveEntry(item, QStringLiteral("TMenuItem"), item->isEnabled(), false);
-            item->setEnabled(false);
-        } else if (auto* view = qobject_cast<grid::TableView*>(component)) {
-            saveEntry(view, QStringLiteral("TDBGrid"), view->isEnabled(), view->isReadOnly());
-            view->setReadOnly(true);
-        }
-    }
 }
 
 // --- handlers -------------------------------------------------------------
@@ -357,7 +203,7 @@ void TF_DetailGrid2::FormActivate(QObject* /*Sender*/)
 {
     if (!SaveObjectsNow)
         return;
-    saveViewOnlyStates();
+    m_editor.saveViewOnlyStates(B_Sair, Sair1);
     SaveObjectsNow = false;
 }
 
@@ -365,17 +211,8 @@ void TF_DetailGrid2::FormClose(QObject* /*Sender*/, ui::Form::CloseAction& Actio
 {
     if (!MainTable || NO_Update)
         return;
-    if (!MainTable->cachedUpdates() || !(MainTable->updatesPending() || IsRegistroAlterado(MainTable)))
-        return;
-    const int answer = ui::messageDlg(QStringLiteral("Dados alterados. Deseja gravar o registro?"),
-                                      ui::MsgDlgType::Confirmation,
-                                      ui::MsgDlgBtn::Yes | ui::MsgDlgBtn::No | ui::MsgDlgBtn::Cancel);
-    if (answer == ui::mrYes)
-        Grava();
-    else if (answer == ui::mrNo)
-        Cancela();
-    else
-        Action = CloseAction::None;
+    m_editor.askToSave(QStringLiteral("Dados alterados. Deseja gravar o registro?"), [this] { Grava(); },
+                       [this] { Cancela(); }, Action);
 }
 
 void TF_DetailGrid2::FormCreate(QObject* /*Sender*/)

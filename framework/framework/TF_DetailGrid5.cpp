@@ -1,6 +1,5 @@
 #include "framework/TF_DetailGrid5.h"
 
-#include "db/Database.h"
 #include "db/Query.h"
 #include "framework/EnterRule.h"
 #include "framework/SharedDispatcher.h"
@@ -10,11 +9,8 @@
 #include "grid/Column.h"
 #include "grid/TableView.h"
 #include "lang/LangComponent.h"
-#include "shared/U_TALVO.h"
 #include "ui/Bevel.h"
 #include "ui/Component.h"
-#include "ui/Control.h"
-#include "ui/DBEdit.h"
 #include "ui/MenuItem.h"
 #include "ui/MessageDlg.h"
 #include "ui/Panel.h"
@@ -26,20 +22,8 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-namespace {
-
-// Runs a step when leaving a scope, also when the scope throws.
-template <typename F>
-struct Finally {
-    F step;
-    ~Finally() { step(); }
-};
-template <typename F>
-Finally(F) -> Finally<F>;
-
-} // namespace
-
-TF_DetailGrid5::TF_DetailGrid5(QWidget* parent, const QString& name) : ui::Form(parent, name)
+TF_DetailGrid5::TF_DetailGrid5(QWidget* parent, const QString& name)
+    : ui::Form(parent, name), m_editor(*this, MainTable, OnCommit, SavedObjects, SavedObjectsCount)
 {
     setCaption(QStringLiteral("F_DetailGrid5"));
     setWindowFlags(Qt::Window | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint
@@ -113,12 +97,7 @@ void TF_DetailGrid5::buildMenus()
 void TF_DetailGrid5::buildTranslations()
 {
     siLang_F_DetailGrid5 = new lang::LangComponent(this, QStringLiteral("siLang_F_DetailGrid5"));
-    siLang_F_DetailGrid5->addString(QStringLiteral("IDS_0"), {QStringLiteral("Deseja excluir registro?"),
-                                                              QStringLiteral("Desea borrar el registro?"),
-                                                              QStringLiteral("Do you delete record?")});
-    siLang_F_DetailGrid5->addString(QStringLiteral("IDS_1"), {QStringLiteral("Dados alterados. Deseja gravar o registro?"),
-                                                              QStringLiteral("Desea gravar el registro?"),
-                                                              QStringLiteral("Do you save record?")});
+    framework::DetailEditor::addTexts(*siLang_F_DetailGrid5);
     siLang_F_DetailGrid5->setDispatcher(framework::sharedDispatcher());
 }
 
@@ -147,27 +126,6 @@ void TF_DetailGrid5::readRights()
     NO_Delete = rights.noDelete;
 }
 
-bool TF_DetailGrid5::isEditing() const
-{
-    if (!MainTable)
-        return false;
-    const db::DataSetState state = MainTable->state();
-    return state == db::DataSetState::Insert || state == db::DataSetState::Edit;
-}
-
-void TF_DetailGrid5::cancelPendingEdit()
-{
-    if (isEditing())
-        MainTable->cancel();
-}
-
-void TF_DetailGrid5::showEditing()
-{
-    // The unsaved row is dropped however the form ends.
-    Finally dropUnsaved{[this] { cancelPendingEdit(); }};
-    showModal();
-}
-
 void TF_DetailGrid5::NovoRegistro(db::Query& MTable)
 {
     runCreate();
@@ -175,7 +133,7 @@ void TF_DetailGrid5::NovoRegistro(db::Query& MTable)
     readRights();
     restoreSavedObjects();
     Novo();
-    showEditing();
+    m_editor.showEditing();
 }
 
 void TF_DetailGrid5::AlteraRegistro(db::Query& MTable)
@@ -190,7 +148,7 @@ void TF_DetailGrid5::AlteraRegistro(db::Query& MTable)
     SaveObjectsUpd = NO_Update;
     SaveObjectsDel = NO_Delete;
     Altera();
-    showEditing();
+    m_editor.showEditing();
 }
 
 void TF_DetailGrid5::ExcluiRegistro(db::Query& MTable, bool Pergunta, int Retorno)
@@ -202,42 +160,14 @@ void TF_DetailGrid5::ExcluiRegistro(db::Query& MTable, bool Pergunta, int Retorn
     if (Retorno != ui::mrYes)
         return;
     MainTable = &MTable;
-    db::Database& database = MainTable->database();
-    if (!database.inTransaction())
-        database.startTransaction();
-    try {
-        MainTable->deleteRecord();
-        MainTable->applyUpdates();
-        OnCommit(true);
-        if (database.inTransaction())
-            database.commit();
-    } catch (...) {
-        if (database.inTransaction())
-            database.rollback();
-        Cancela();
-        throw;
-    }
-    MainTable->commitUpdates();
+    m_editor.remove([this] { Cancela(); });
 }
 
 void TF_DetailGrid5::ConsultaRegistro(db::Query& MTable)
 {
     runCreate();
     MainTable = &MTable;
-    const std::pair<QObject*, bool> commands[] = {
-        {B_Grava, B_Grava->isEnabled()}, {B_Novo, B_Novo->isEnabled()},
-        {Grava1, Grava1->isEnabled()}, {Novo1, Novo1->isEnabled()}};
-    Finally giveBack{[&] {
-        B_Grava->setEnabled(commands[0].second);
-        B_Novo->setEnabled(commands[1].second);
-        Grava1->setEnabled(commands[2].second);
-        Novo1->setEnabled(commands[3].second);
-    }};
-    B_Grava->setEnabled(false);
-    B_Novo->setEnabled(false);
-    Grava1->setEnabled(false);
-    Novo1->setEnabled(false);
-    showModal();
+    m_editor.showReadingOnly({B_Grava, B_Novo}, {Grava1, Novo1}, false);
 }
 
 // --- record operations ----------------------------------------------------
@@ -254,49 +184,18 @@ void TF_DetailGrid5::Altera()
 
 void TF_DetailGrid5::Grava()
 {
-    db::Database& database = MainTable->database();
-    if (!database.inTransaction())
-        database.startTransaction();
-    try {
-        if (isEditing())
-            MainTable->post();
-        MainTable->applyUpdates();
-        OnCommit(false);
-        if (database.inTransaction())
-            database.commit();
-    } catch (...) {
-        if (database.inTransaction())
-            database.rollback();
-        // Back to editing with the user's values; the save's own error is the one to report.
-        try {
-            Altera();
-        } catch (...) {
-        }
-        throw;
-    }
-    MainTable->commitUpdates();
+    m_editor.save([this] { Altera(); });
 }
 
 void TF_DetailGrid5::Cancela()
 {
-    cancelPendingEdit();
+    m_editor.cancelPendingEdit();
     MainTable->cancelUpdates();
 }
 
 void TF_DetailGrid5::ExecutaOnExit()
 {
-    QWidget* focused = activeControl();
-    auto* edit = qobject_cast<ui::DBEdit*>(focused);
-    ui::NotifyEvent taken = edit ? std::exchange(edit->onExit, nullptr) : nullptr;
-    Finally giveBack{[&] {
-        if (edit)
-            edit->onExit = taken;
-        if (focused && ui::canFocus(focused))
-            focused->setFocus(Qt::OtherFocusReason);
-    }};
-    setActiveControl(nullptr);
-    if (taken)
-        taken(focused);
+    m_editor.finishFocusedEdit(false);
 }
 
 void TF_DetailGrid5::CliqueTitulo(grid::Column& Column)
@@ -308,71 +207,8 @@ void TF_DetailGrid5::CliqueTitulo(grid::Column& Column)
 
 void TF_DetailGrid5::restoreSavedObjects()
 {
-    for (int i = 0; i < SavedObjectsCount; ++i) {
-        TSavedObject& entry = SavedObjects[i];
-        if (i == 0) {
-            onShow = entry.OnShow;
-        } else if (!entry.SavedObject) {
-            continue;
-        } else if (entry.SavedClass == QLatin1String("TSpeedButton")) {
-            static_cast<QWidget*>(entry.SavedObject.data())->setEnabled(entry.Enabled);
-        } else if (entry.SavedClass == QLatin1String("TMenuItem")) {
-            static_cast<QAction*>(entry.SavedObject.data())->setEnabled(entry.Enabled);
-        } else if (entry.SavedClass == QLatin1String("TDBGrid")) {
-            static_cast<grid::TableView*>(entry.SavedObject.data())->setReadOnly(entry.ReadOnly);
-        }
-    }
-    SavedObjectsCount = 0;
+    m_editor.restoreSavedObjects();
     SaveObjectsNow = SaveObjectsIns = SaveObjectsUpd = SaveObjectsDel = false;
-}
-
-void TF_DetailGrid5::saveEntry(QObject* object, const QString& kind, bool enabled, bool readOnly)
-{
-    // Controls beyond the table's size are left as they are.
-    if (SavedObjectsCount >= kSavedObjectsSize)
-        return;
-    TSavedObject& entry = SavedObjects[SavedObjectsCount++];
-    entry.SavedObject = object;
-    entry.SavedClass = kind;
-    entry.Enabled = enabled;
-    entry.ReadOnly = readOnly;
-    entry.OnShow = nullptr;
-}
-
-void TF_DetailGrid5::saveViewOnlyStates()
-{
-    // States still saved by an earlier view-only opening are given back first:
-    // saving the disabled states again would keep the commands disabled for
-    // good after the next new record.
-    if (SavedObjectsCount > 0) {
-        const ui::NotifyEvent show = onShow;
-        const bool ins = SaveObjectsIns, upd = SaveObjectsUpd, del = SaveObjectsDel;
-        restoreSavedObjects();
-        onShow = show;
-        SaveObjectsIns = ins;
-        SaveObjectsUpd = upd;
-        SaveObjectsDel = del;
-    }
-    SavedObjects[0] = TSavedObject{};
-    SavedObjects[0].OnShow = std::exchange(onShow, nullptr);
-    SavedObjectsCount = 1;
-    for (QObject* component : components()) {
-        if (auto* button = qobject_cast<ui::SpeedButton*>(component); button && button != B_Sair) {
-            saveEntry(button, QStringLiteral("TSpeedButton"), button->isEnabled(), false);
-            button->setEnabled(false);
-        } else if (auto* item = qobject_cast<ui::MenuItem*>(component); item && item != Sair1) {
-            saveEntry(item, QStringLiteral("TMenuItem"), item->isEnabled(), false);
-            item->setEnabled(false);
-        } else if (auto* view = qobject_cast<grid::TableView*>(component)) {
-            saveEntry(view, QStringLiteral("TDBGrid"), view->isEnabled(), view->isReadOnly());
-            view->setReadOnly(true);
-        }
-    }
-    // Once all states are saved: set item by item, the child-row commands would
-    // be saved already changed and the next new record would keep them so.
-    Adiciona1->setEnabled(!SaveObjectsIns);
-    Modifica1->setEnabled(!SaveObjectsUpd);
-    Exclui1->setEnabled(!SaveObjectsDel);
 }
 
 // --- handlers -------------------------------------------------------------
@@ -381,7 +217,12 @@ void TF_DetailGrid5::FormActivate(QObject* /*Sender*/)
 {
     if (!SaveObjectsNow)
         return;
-    saveViewOnlyStates();
+    m_editor.saveViewOnlyStates(B_Sair, Sair1);
+    // Once all states are saved: set item by item, the child-row commands would
+    // be saved already changed and the next new record would keep them so.
+    Adiciona1->setEnabled(!SaveObjectsIns);
+    Modifica1->setEnabled(!SaveObjectsUpd);
+    Exclui1->setEnabled(!SaveObjectsDel);
     SaveObjectsNow = SaveObjectsIns = SaveObjectsUpd = SaveObjectsDel = false;
 }
 
@@ -389,19 +230,10 @@ void TF_DetailGrid5::FormClose(QObject* /*Sender*/, ui::Form::CloseAction& Actio
 {
     if (!MainTable || NO_Update)
         return;
-    if (isEditing())
+    if (m_editor.isEditing())
         ExecutaOnExit();
-    if (!MainTable->cachedUpdates() || !(MainTable->updatesPending() || IsRegistroAlterado(MainTable)))
-        return;
-    const int answer = ui::messageDlg(siLang_F_DetailGrid5->text(QStringLiteral("IDS_1")),
-                                      ui::MsgDlgType::Confirmation,
-                                      ui::MsgDlgBtn::Yes | ui::MsgDlgBtn::No | ui::MsgDlgBtn::Cancel);
-    if (answer == ui::mrYes)
-        Grava();
-    else if (answer == ui::mrNo)
-        Cancela();
-    else
-        Action = CloseAction::None;
+    m_editor.askToSave(siLang_F_DetailGrid5->text(QStringLiteral("IDS_1")), [this] { Grava(); }, [this] { Cancela(); },
+                       Action);
 }
 
 void TF_DetailGrid5::FormCreate(QObject* /*Sender*/)

@@ -1,9 +1,8 @@
 #pragma once
 
-#include "framework/TSavedObject.h"
+#include "framework/DetailEditor.h"
 #include "ui/Form.h"
 
-#include <array>
 #include <functional>
 
 class QVBoxLayout;
@@ -37,7 +36,7 @@ class ToolButton;
 class TF_DetailGrid5 : public ui::Form {
     Q_OBJECT
 public:
-    static constexpr int kSavedObjectsSize = 513;
+    static constexpr int kSavedObjectsSize = framework::DetailEditor::kSavedObjectsSize;
 
     explicit TF_DetailGrid5(QWidget* parent = nullptr, const QString& name = QStringLiteral("F_DetailGrid5"));
 
@@ -61,7 +60,7 @@ public:
     ui::MenuItem* Exclui1;
     lang::LangComponent* siLang_F_DetailGrid5;
 
-    std::array<TSavedObject, kSavedObjectsSize> SavedObjects;
+    framework::DetailEditor::SavedObjectTable SavedObjects;
     qint32 SavedObjectsCount = 0;
     bool SaveObjectsNow = false;
     bool SaveObjectsIns = false;
@@ -110,13 +109,9 @@ private:
     void buildTranslations();
     void bindHandlers();
     void readRights();
-    void showEditing();
-    bool isEditing() const;
-    void cancelPendingEdit();
     void restoreSavedObjects();
-    void saveViewOnlyStates();
-    void saveEntry(QObject* object, const QString& kind, bool enabled, bool readOnly);
 
     QWidget* m_clientArea;
     QVBoxLayout* m_clientLayout;
+    framework::DetailEditor m_editor;
 };

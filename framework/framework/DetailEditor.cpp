@@ -1,0 +1,238 @@
+#include "framework/DetailEditor.h"
+
+#include "db/Database.h"
+#include "db/Query.h"
+#include "grid/TableView.h"
+#include "lang/LangComponent.h"
+#include "shared/U_TALVO.h"
+#include "ui/Component.h"
+#include "ui/DBEdit.h"
+#include "ui/MenuItem.h"
+#include "ui/MessageDlg.h"
+#include "ui/SpeedButton.h"
+
+#include <utility>
+
+namespace framework {
+
+namespace {
+
+// Runs a step when leaving a scope, also when the scope throws.
+template <typename F>
+struct Finally {
+    F step;
+    ~Finally() { step(); }
+};
+template <typename F>
+Finally(F) -> Finally<F>;
+
+} // namespace
+
+DetailEditor::DetailEditor(ui::Form& form, db::Query*& mainTable, std::function<void(bool)>& onCommit,
+                           SavedObjectTable& savedObjects, qint32& savedObjectsCount)
+    : m_form(form)
+    , m_mainTable(mainTable)
+    , m_onCommit(onCommit)
+    , m_savedObjects(savedObjects)
+    , m_savedObjectsCount(savedObjectsCount)
+{
+}
+
+void DetailEditor::addTexts(lang::LangComponent& component)
+{
+    component.addString(QStringLiteral("IDS_0"), {QStringLiteral("Deseja excluir registro?"),
+                                                  QStringLiteral("Desea borrar el registro?"),
+                                                  QStringLiteral("Do you delete record?")});
+    component.addString(QStringLiteral("IDS_1"), {QStringLiteral("Dados alterados. Deseja gravar o registro?"),
+                                                  QStringLiteral("Desea gravar el registro?"),
+                                                  QStringLiteral("Do you save record?")});
+}
+
+// --- the caller's row -------------------------------------------------------
+
+bool DetailEditor::isEditing() const
+{
+    if (!m_mainTable)
+        return false;
+    const db::DataSetState state = m_mainTable->state();
+    return state == db::DataSetState::Insert || state == db::DataSetState::Edit;
+}
+
+void DetailEditor::cancelPendingEdit()
+{
+    if (isEditing())
+        m_mainTable->cancel();
+}
+
+void DetailEditor::showEditing()
+{
+    Finally dropUnsaved{[this] { cancelPendingEdit(); }};
+    m_form.showModal();
+}
+
+void DetailEditor::showReadingOnly(const QList<QWidget*>& buttons, const QList<QAction*>& items, bool enableAfter)
+{
+    QList<bool> buttonStates, itemStates;
+    for (QWidget* button : buttons)
+        buttonStates << button->isEnabled();
+    for (QAction* item : items)
+        itemStates << item->isEnabled();
+    Finally giveBack{[&] {
+        for (int i = 0; i < buttons.size(); ++i)
+            buttons[i]->setEnabled(enableAfter || buttonStates[i]);
+        for (int i = 0; i < items.size(); ++i)
+            items[i]->setEnabled(enableAfter || itemStates[i]);
+    }};
+    for (QWidget* button : buttons)
+        button->setEnabled(false);
+    for (QAction* item : items)
+        item->setEnabled(false);
+    m_form.showModal();
+}
+
+// --- transactions -----------------------------------------------------------
+
+void DetailEditor::runInTransaction(const std::function<void()>& work, const std::function<void()>& onFailure)
+{
+    db::Database& database = m_mainTable->database();
+    if (!database.inTransaction())
+        database.startTransaction();
+    try {
+        work();
+        if (database.inTransaction())
+            database.commit();
+    } catch (...) {
+        if (database.inTransaction())
+            database.rollback();
+        onFailure();
+        throw;
+    }
+    m_mainTable->commitUpdates();
+}
+
+void DetailEditor::save(const std::function<void()>& backToEditing)
+{
+    runInTransaction(
+        [this] {
+            if (isEditing())
+                m_mainTable->post();
+            m_mainTable->applyUpdates();
+            m_onCommit(false);
+        },
+        [&backToEditing] {
+            try {
+                backToEditing();
+            } catch (...) {
+            }
+        });
+}
+
+void DetailEditor::remove(const std::function<void()>& discard)
+{
+    runInTransaction(
+        [this] {
+            m_mainTable->deleteRecord();
+            m_mainTable->applyUpdates();
+            m_onCommit(true);
+        },
+        discard);
+}
+
+// --- closing ----------------------------------------------------------------
+
+void DetailEditor::askToSave(const QString& question, const std::function<void()>& grava,
+                             const std::function<void()>& cancela, ui::Form::CloseAction& action)
+{
+    if (!m_mainTable->cachedUpdates() || !(m_mainTable->updatesPending() || IsRegistroAlterado(m_mainTable)))
+        return;
+    const int answer = ui::messageDlg(question, ui::MsgDlgType::Confirmation,
+                                      ui::MsgDlgBtn::Yes | ui::MsgDlgBtn::No | ui::MsgDlgBtn::Cancel);
+    if (answer == ui::mrYes)
+        grava();
+    else if (answer == ui::mrNo)
+        cancela();
+    else
+        action = ui::Form::CloseAction::None;
+}
+
+void DetailEditor::finishFocusedEdit(bool onlyDataAwareEdits)
+{
+    QWidget* focused = m_form.activeControl();
+    auto* edit = qobject_cast<ui::DBEdit*>(focused);
+    if (!edit && onlyDataAwareEdits)
+        return;
+    // Taken off so leaving the control does not run it a second time.
+    ui::NotifyEvent taken = edit ? std::exchange(edit->onExit, nullptr) : nullptr;
+    Finally giveBack{[&] {
+        if (edit)
+            edit->onExit = taken;
+        if (focused && ui::canFocus(focused))
+            focused->setFocus(Qt::OtherFocusReason);
+    }};
+    m_form.setActiveControl(nullptr);
+    if (taken)
+        taken(focused);
+}
+
+// --- view-only display --------------------------------------------------------
+
+void DetailEditor::restoreSavedObjects()
+{
+    for (int i = 0; i < m_savedObjectsCount; ++i) {
+        TSavedObject& entry = m_savedObjects[i];
+        if (i == 0) {
+            m_form.onShow = entry.OnShow;
+        } else if (!entry.SavedObject) {
+            continue;
+        } else if (entry.SavedClass == QLatin1String("TSpeedButton")) {
+            static_cast<QWidget*>(entry.SavedObject.data())->setEnabled(entry.Enabled);
+        } else if (entry.SavedClass == QLatin1String("TMenuItem")) {
+            static_cast<QAction*>(entry.SavedObject.data())->setEnabled(entry.Enabled);
+        } else if (entry.SavedClass == QLatin1String("TDBGrid")) {
+            static_cast<grid::TableView*>(entry.SavedObject.data())->setReadOnly(entry.ReadOnly);
+        }
+    }
+    m_savedObjectsCount = 0;
+}
+
+void DetailEditor::saveEntry(QObject* object, const QString& kind, bool enabled, bool readOnly)
+{
+    // Controls beyond the table's size are left as they are.
+    if (m_savedObjectsCount >= kSavedObjectsSize)
+        return;
+    TSavedObject& entry = m_savedObjects[m_savedObjectsCount++];
+    entry.SavedObject = object;
+    entry.SavedClass = kind;
+    entry.Enabled = enabled;
+    entry.ReadOnly = readOnly;
+    entry.OnShow = nullptr;
+}
+
+void DetailEditor::saveViewOnlyStates(const QObject* keptButton, const QObject* keptItem)
+{
+    // States still saved by an earlier view-only opening are given back first:
+    // saving the disabled states again would keep the commands disabled for
+    // good after the next new record.
+    if (m_savedObjectsCount > 0) {
+        const ui::NotifyEvent show = m_form.onShow;
+        restoreSavedObjects();
+        m_form.onShow = show;
+    }
+    m_savedObjects[0] = TSavedObject{};
+    m_savedObjects[0].OnShow = std::exchange(m_form.onShow, nullptr);
+    m_savedObjectsCount = 1;
+    for (QObject* component : m_form.components()) {
+        if (auto* button = qobject_cast<ui::SpeedButton*>(component); button && button != keptButton) {
+            saveEntry(button, QStringLiteral("TSpeedButton"), button->isEnabled(), false);
+            button->setEnabled(false);
+        } else if (auto* item = qobject_cast<ui::MenuItem*>(component); item && item != keptItem) {
+            saveEntry(item, QStringLiteral("TMenuItem"), item->isEnabled(), false);
+            item->setEnabled(false);
+        } else if (auto* view = qobject_cast<grid::TableView*>(component)) {
+            saveEntry(view, QStringLiteral("TDBGrid"), view->isEnabled(), view->isReadOnly());
+            view->setReadOnly(true);
+        }
+    }
+}
+
+} // namespace framework
