@@ -175,8 +175,9 @@ TEST_F(DetailFormWithTable, TheCloseQuestionsThreeAnswers)
         EXPECT_EQ(driver.dialogs()[0].text, QStringLiteral("Dados alterados. Deseja gravar o registro?"));
         EXPECT_EQ(driver.dialogs()[0].buttons, ui::MsgDlgBtn::Yes | ui::MsgDlgBtn::No | ui::MsgDlgBtn::Cancel);
         EXPECT_EQ(openAfterEsc, c.staysOpen) << c.answer;
-        if (c.staysOpen)
+        if (c.staysOpen) {
             EXPECT_EQ(keptText, QStringLiteral("changed"));
+        }
         EXPECT_EQ(stored(QStringLiteral("select name from demo_item where id = 1")).toString(),
                   QString::fromLatin1(c.storedName))
             << c.answer;
@@ -308,6 +309,27 @@ TEST_F(DetailFormWithTable, AViewOnlyOpeningDisablesCommandsAndTheNextNewRecordR
     form->NovoRegistro(*query);
     EXPECT_EQ(form->shows, showsBefore + 1);  // the show handler is back
     EXPECT_EQ(form->SavedObjectsCount, 0);
+}
+
+TEST_F(DetailFormWithTable, AReadingOnlyOpeningDisablesSavingAndGivesEachCommandBackItsState)
+{
+    int saves = 0;
+    form->OnCommit = [&](bool) { ++saves; };
+    form->B_Novo->setEnabled(false);
+    driver.whenModalShown([&](ui::Form& f) {
+        auto& d = static_cast<ItemDetail&>(f);
+        EXPECT_FALSE(d.B_Grava->isEnabled());
+        EXPECT_FALSE(d.Grava1->isEnabled());
+        EXPECT_FALSE(d.Novo1->isEnabled());
+        test::UiDriver::press(Qt::Key_S, Qt::ControlModifier);
+        test::UiDriver::press(Qt::Key_Escape);
+    });
+    form->ConsultaRegistro(*query);
+    EXPECT_EQ(saves, 0) << "a disabled command's shortcut does nothing";
+    EXPECT_FALSE(form->B_Novo->isEnabled()) << "disabled before, disabled after";
+    EXPECT_TRUE(form->B_Grava->isEnabled());
+    EXPECT_TRUE(form->Grava1->isEnabled());
+    EXPECT_TRUE(form->Novo1->isEnabled());
 }
 
 } // namespace
