@@ -91,7 +91,7 @@ void UiDriver::whenModalShown(std::function<void(ui::Form&)> step)
         if (ui::Form* open = currentModalForm())
             m_seenModals.append(open);
     }
-    m_modalSteps.push_back(std::move(step));
+    m_modalSteps.push_back({std::move(step), QApplication::activeWindow()});
     if (!m_polling) {
         m_polling = true;
         QTimer::singleShot(0, &m_context, [this] { pollForModal(); });
@@ -122,11 +122,14 @@ void UiDriver::pollForModal()
     if (m_polling)
         QTimer::singleShot(0, &m_context, [this] { pollForModal(); });
     QPointer<ui::Form> guard(form);
+    QObject::connect(
+        form, &QDialog::finished, &m_context, [before = step.activeBefore] { giveActivationBack(before); },
+        Qt::SingleShotConnection);
     ++m_modalStepsRun;
     if (!activate(form))
         ADD_FAILURE() << "the modal form did not become the active window";
     try {
-        step(*form);
+        step.run(*form);
     } catch (const std::exception& error) {
         ADD_FAILURE() << "modal step threw: " << error.what();
     } catch (...) {
@@ -150,6 +153,18 @@ void UiDriver::forceClosed(QPointer<ui::Form> form, int turns)
     // end the modal loop anyway so the test fails instead of hanging.
     ADD_FAILURE() << "modal form " << form->objectName().toStdString() << " would not close";
     form->QDialog::done(ui::mrCancel);
+}
+
+// Headless nobody hands the activation on when a modal form closes: an outer
+// modal form still up gets it, else the window the form was opened from.
+void UiDriver::giveActivationBack(const QPointer<QWidget>& activeBefore)
+{
+    QWidget* next = QApplication::activeModalWidget();
+    if (!next)
+        next = activeBefore;
+    QWidget* active = QApplication::activeWindow();
+    if (next && next->isVisible() && (!active || !active->isVisible()))
+        QApplication::setActiveWindow(next);
 }
 
 int UiDriver::runModal(ui::Form& form, std::function<void(ui::Form&)> step)

@@ -52,7 +52,9 @@ public:
     // --- modal forms ---
     // Runs step once the next modal form is up (shown and active), inside its
     // modal loop. A step that throws is reported as a test failure. If the form
-    // is still up after the step, it is closed with Cancel.
+    // is still up after the step, it is closed with Cancel. When it has closed,
+    // the window under it is active again (as a window manager would make it),
+    // so keys pressed next reach that window.
     void whenModalShown(std::function<void(ui::Form& form)> step);
     // Shows the form modally, runs step while it is up, returns its modal result.
     int runModal(ui::Form& form, std::function<void(ui::Form& form)> step);
@@ -82,7 +84,13 @@ private:
     std::deque<int> m_answers;
     QList<Dialog> m_dialogs;
     int m_unanswered = 0;
-    std::deque<std::function<void(ui::Form&)>> m_modalSteps;
+    struct ModalStep {
+        std::function<void(ui::Form&)> run;
+        QPointer<QWidget> activeBefore;  // the window the form's caller ran in
+    };
+    static void giveActivationBack(const QPointer<QWidget>& activeBefore);
+
+    std::deque<ModalStep> m_modalSteps;
     QList<QPointer<QWidget>> m_seenModals;
     int m_modalStepsRun = 0;
     bool m_polling = false;
