@@ -51,6 +51,7 @@ QVariant TF_PesquisaGlobal2::Open(const QString& SQL, int ResultField, int Defau
     QueryCloser2 closer{Query()};
     buildStatement(SQL, {});
     Query().open();
+    fitColumns();
     const bool wordSearch = Style == pgWordSearch;
     showSearchPanel(wordSearch);
     if (wordSearch) {

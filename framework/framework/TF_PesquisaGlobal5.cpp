@@ -120,8 +120,12 @@ void TF_PesquisaGlobal5::createToolBar()
 void TF_PesquisaGlobal5::createSearchPanel()
 {
     Panel1 = new ui::Panel(this, QStringLiteral("Panel1"));
-    Panel1->setFixedHeight(54);
+    // At least the designed 54 pixels, and as high as its three stacked case
+    // buttons need in today's fonts, so none of them is cut.
+    Panel1->setMinimumHeight(54);
+    Panel1->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto* row = new QHBoxLayout(Panel1);
+    row->setContentsMargins(8, 4, 8, 4);
     ComboBox1 = new ui::ComboBox(Panel1, QStringLiteral("ComboBox1"));
     ComboBox1->setMinimumWidth(120);
     ComboBox2 = new ui::ComboBox(Panel1, QStringLiteral("ComboBox2"));
@@ -193,6 +197,7 @@ QVariant TF_PesquisaGlobal5::Open(const QString& SQL, int ResultField, int Defau
     QueryCloser closer{*m_query};
     buildStatement(SQL, OrderField);
     m_query->open();
+    fitColumns();
     const bool wordSearch = Style == pgWordSearch;
     showSearchPanel(wordSearch);
     Tag = wordSearch ? 1 : 0;
@@ -260,6 +265,13 @@ void TF_PesquisaGlobal5::FormShow(QObject* /*Sender*/)
     } else {
         DBGrid1->setFocus();
     }
+}
+
+// Widths taken from the fields' declared sizes cut names off in today's fonts:
+// each column is as wide as its title and the rows of the first opening.
+void TF_PesquisaGlobal5::fitColumns()
+{
+    DBGrid1->applyBestFit();
 }
 
 void TF_PesquisaGlobal5::QueryAfterOpen()

@@ -112,6 +112,7 @@ protected:
     void setOperatorNames(const QStringList& names);
     void buildStatement(const QString& sql, const QString& orderField);
     void showSearchPanel(bool wordSearch);
+    void fitColumns();
     void fillColumnList(int defaultField, bool dropRowId);
     void runSearch();
     void acceptSingleRow();

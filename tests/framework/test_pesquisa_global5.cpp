@@ -6,6 +6,7 @@
 #include "db/Query.h"
 #include "framework/TF_PesquisaGlobal5.h"
 #include "grid/Column.h"
+#include "grid/GridHeader.h"
 #include "grid/TableView.h"
 #include "support/UiDriver.h"
 #include "ui/ComboBox.h"
@@ -250,6 +251,39 @@ TEST_F(PesquisaGlobal5, SelectTheDatabaseRefusesReachesTheCallerWithoutADialog)
                  db::DbError);
     EXPECT_FALSE(shown);
     EXPECT_FALSE(m_dialog->isVisible());
+}
+
+// Regression: titles measured in the view's font were cut in the header's bold
+// one, long names were cut at widths taken from the declared size, and the three
+// case buttons overlapped in the search panel's fixed height.
+TEST_F(PesquisaGlobal5, NoTitleNameOrCaseButtonIsCut)
+{
+    m_database->execute(QStringLiteral("INSERT INTO lookup_material VALUES (5, 'ARRUELA LISA AÇO INOXIDÁVEL M10 X 2,5 MM')"));
+    m_driver.whenModalShown([](ui::Form& f) {
+        auto& d = static_cast<TF_PesquisaGlobal5&>(f);
+        test::UiDriver::settle();
+        for (int c = 0; c < d.DBGrid1->columnCount(); ++c) {
+            const int width = d.DBGrid1->columnWidth(c);
+            const grid::Column& column = d.DBGrid1->column(c);
+            EXPECT_GE(width, d.DBGrid1->gridHeader().titleWidth(column.caption())) << column.caption().toStdString();
+            for (int recNo = 1; recNo <= d.Query().recordCount(); ++recNo) {
+                const QString text = d.Query().displayTextAt(recNo, c);
+                EXPECT_GT(width, d.DBGrid1->fontMetrics().horizontalAdvance(text)) << text.toStdString();
+            }
+        }
+        const QWidget* cases[] = {d.RadioMaiuscula, d.RadioMinuscula, d.RadioIdentico};
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_GE(cases[i]->height(), cases[i]->minimumSizeHint().height()) << i;
+            if (i > 0) {
+                EXPECT_FALSE(cases[i]->geometry().intersects(cases[i - 1]->geometry())) << i;
+            }
+        }
+        d.B_Cancela->click();
+    });
+    m_dialog->Open(QStringLiteral("SELECT codigo \"Código\", nome \"Nome\", codigo \"Código no fornecedor\" "
+                                  "FROM lookup_material"),
+                   1, 2, 3, pgWordSearch, {});
+    EXPECT_TRUE(m_driver.modalStepRan());
 }
 
 TEST(PesquisaGlobal5Predicate, ComparisonAndBoundValuePerOperator)

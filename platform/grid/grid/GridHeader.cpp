@@ -40,6 +40,19 @@ QSize GridHeader::sizeHint() const
     return size;
 }
 
+int GridHeader::titleWidth(const QString& caption) const
+{
+    return fontMetrics().horizontalAdvance(caption) + 3 * TextMargin + SortMarkSize;
+}
+
+// Sized as paintSection draws, not as the style would draw a plain header.
+QSize GridHeader::sectionSizeFromContents(int logicalIndex) const
+{
+    if (logicalIndex < 0 || logicalIndex >= m_view.columnCount())
+        return QHeaderView::sectionSizeFromContents(logicalIndex);
+    return {titleWidth(m_view.column(logicalIndex).caption()), rowHeight() + bandRowHeight()};
+}
+
 void GridHeader::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const
 {
     if (logicalIndex < 0 || logicalIndex >= m_view.columnCount())

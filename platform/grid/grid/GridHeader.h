@@ -17,8 +17,11 @@ public:
 
     int bandRowHeight() const;
     QSize sizeHint() const override;
+    // The width a title needs in this header, room for the sort mark included.
+    int titleWidth(const QString& caption) const;
 
 protected:
+    QSize sectionSizeFromContents(int logicalIndex) const override;
     void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;

@@ -119,7 +119,8 @@ void TableView::makeDefaultColumns(const db::Query& query)
         int chars = 12;
         if (f.dataType() == db::FieldType::Text && f.size() > 0)
             chars = std::clamp(f.size(), 4, 40);
-        const int width = std::max(chars * charWidth, fontMetrics().horizontalAdvance(f.fieldName())) + 8;
+        // The title is measured in the header's own font (often bold), so it is not cut.
+        const int width = std::max(chars * charWidth + 8, m_header->titleWidth(f.fieldName()));
         m_columns.push_back(std::make_unique<Column>(*this, f.fieldName()));
         m_applyingLayout = true;
         m_columns.back()->setCaption(f.fieldName());
