@@ -2,6 +2,7 @@
 
 #include "db/ConnectionHandle.h"
 #include "db/FormatSettings.h"
+#include "db/Julian.h"
 #include "grid/GridLibrary.h"
 #include "purchasing/TF_SolicitacaoCompraLote.h"
 #include "shared/Globals.h"
@@ -39,11 +40,6 @@ T* adopt(T* form)
 {
     g_application->own(form);
     return form;
-}
-
-double daysBetween(const QDateTime& from, const QDateTime& to)
-{
-    return double(from.msecsTo(to)) / (24.0 * 60 * 60 * 1000);
 }
 
 } // namespace
@@ -129,7 +125,7 @@ void TalvoModule::openScreen(bool modal)
         screen->show();
         return;
     }
-    const double difference = daysBetween(local, server);
+    const double difference = db::daysBetween(local, server);
     if (difference > kMaxClockDifferenceDays || difference < -kMaxClockDifferenceDays) {
         ui::messageDlg(clockWarning(), ui::MsgDlgType::Warning, ui::MsgDlgBtn::Ok);
         return;

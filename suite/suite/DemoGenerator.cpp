@@ -79,7 +79,7 @@ DemoGenerator::~DemoGenerator() = default;
 
 double DemoGenerator::julian(const QDate& date, int hour) const
 {
-    return db::toJulian(QDateTime(date, QTime(hour, 0)));
+    return db::toJulian(db::wallClock(date, QTime(hour, 0)));
 }
 
 double DemoGenerator::daysAgo(int days, int hour) const

@@ -1,6 +1,7 @@
 #include "suite/ServerArgs.h"
 
 #include "db/Julian.h"
+#include "db/ValueConversion.h"
 
 #include <QDateTime>
 #include <cmath>
@@ -40,7 +41,7 @@ std::optional<double> ServerArgs::julian(int index) const
         return std::nullopt;
     const QVariant& value = m_args.at(index);
     if (value.typeId() == QMetaType::QString) {
-        const QDateTime parsed = QDateTime::fromString(value.toString(), Qt::ISODate);
+        const QDateTime parsed = db::parseSqlDateTime(value.toString());
         if (parsed.isValid())
             return db::toJulian(parsed);
     }
@@ -61,7 +62,7 @@ double ServerArgs::monthStart(double julian, int monthsAway)
 {
     const QDate date = db::fromJulian(julian).date();
     const QDate first = QDate(date.year(), date.month(), 1).addMonths(monthsAway);
-    return db::toJulian(QDateTime(first, QTime(0, 0)));
+    return db::toJulian(db::wallClock(first, QTime(0, 0)));
 }
 
 } // namespace suite

@@ -108,6 +108,30 @@ TEST_F(DatasetTest, rowsAreFetchedAsTheCursorMovesAndReadWithoutMovingIt)
     EXPECT_EQ(q->valueAt(1, 1), QVariant(QStringLiteral("pending")));
 }
 
+// Stored dates carry no time zone. Where summer time began at midnight (Brazil,
+// 2018-11-04) that midnight is no local time at all; it must still be written and
+// read back as it was given, through a parameter or as text written by SQL. The
+// engine's tests also run under America/Sao_Paulo, where local-time values fail this.
+TEST_F(DatasetTest, datesAreReadingsWithoutTimeZone)
+{
+    const QDateTime midnight = wallClock(QDate(2018, 11, 4));
+    auto insert = query(QStringLiteral("insert into item (id, name, made) values (10, 'gap', :made)"));
+    insert->paramByName(QStringLiteral("made")).setAsDateTime(midnight);
+    insert->execSql();
+    exec(QStringLiteral("insert into item (id, name, made) values (11, 'text', '2018-11-04 00:00:00')"));
+
+    auto q = query(QStringLiteral("select made from item where id >= 10 order by id"));
+    q->open();
+    for (; !q->eof(); q->next()) {
+        const QDateTime read = q->field(0).asDateTime();
+        EXPECT_TRUE(read.isValid());
+        EXPECT_EQ(read.date(), QDate(2018, 11, 4));
+        EXPECT_EQ(read.time(), QTime(0, 0));
+        EXPECT_EQ(q->field(0).asString(), QStringLiteral("04/11/2018"));
+    }
+    EXPECT_EQ(q->recordCount(), 2);
+}
+
 TEST_F(DatasetTest, fieldsAreTypedAndConvert)
 {
     auto q = items();
@@ -125,7 +149,7 @@ TEST_F(DatasetTest, fieldsAreTypedAndConvert)
     EXPECT_EQ(price.value(), QVariant(10.5));
     EXPECT_EQ(price.asString(), QStringLiteral("10,5"));
     EXPECT_EQ(price.asInteger(), 11);
-    EXPECT_EQ(made.value(), QVariant(QDateTime(QDate(2024, 1, 1), QTime(0, 0))));
+    EXPECT_EQ(made.value(), QVariant(wallClock(QDate(2024, 1, 1), QTime(0, 0))));
     EXPECT_EQ(made.asString(), QStringLiteral("01/01/2024"));
     EXPECT_THROW(name.asFloat(), DbError);
     EXPECT_TRUE(q->fieldByName(QStringLiteral("photo")).isNull());
@@ -154,7 +178,7 @@ TEST_F(DatasetTest, computedColumnsKeepTheirStorageUnlessTheQueryDeclaresATypeAn
     q->declareField(QStringLiteral("NUM"), FieldType::Text);
     q->open();
     EXPECT_EQ(q->field(0).dataType(), FieldType::DateTime);
-    EXPECT_EQ(q->field(0).asDateTime(), QDateTime(QDate(2024, 1, 1), QTime(0, 0)));
+    EXPECT_EQ(q->field(0).asDateTime(), wallClock(QDate(2024, 1, 1), QTime(0, 0)));
     EXPECT_EQ(q->field(0).displayText(), QStringLiteral("01/01/2024"));
     EXPECT_EQ(q->field(1).value(), QVariant(QStringLiteral("1")));
 }
@@ -333,7 +357,7 @@ TEST_F(DatasetTest, locateFindsRowsByOneOrSeveralFields)
         {"id;name", {4, QStringLiteral("delta")}, LocateOption::None, 4},
         {"id;name", {4, QStringLiteral("gamma")}, LocateOption::None, 0},
         {"price", {QStringLiteral("21")}, LocateOption::None, 2},
-        {"made", {QDateTime(QDate(2024, 1, 3), QTime(0, 0))}, LocateOption::None, 3},
+        {"made", {wallClock(QDate(2024, 1, 3), QTime(0, 0))}, LocateOption::None, 3},
         {"photo", {QVariant()}, LocateOption::None, 1},
     };
     for (const Case& c : cases) {

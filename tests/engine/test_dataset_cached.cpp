@@ -2,6 +2,8 @@
 // back, transactions joined, immediate writes, and comment-only in-memory tables.
 #include "test_dataset_fixture.h"
 
+#include "db/Julian.h"
+
 using namespace db;
 
 using CachedUpdatesTest = DatasetTest;
@@ -46,7 +48,7 @@ TEST_F(CachedUpdatesTest, changesStayInTheCacheUntilAppliedAndCommitted)
     EXPECT_EQ(storedIds(), (QList<qint64>{1, 2, 4, 5, 10}));
     EXPECT_EQ(scalar(QStringLiteral("select name from item where id = 2")).toString(), QStringLiteral("renamed"));
     EXPECT_EQ(scalar(QStringLiteral("select made from item where id = 10")),
-              QVariant(QDateTime(QDate(2024, 2, 15), QTime(0, 0))));
+              QVariant(wallClock(QDate(2024, 2, 15), QTime(0, 0))));
     EXPECT_TRUE(q->updatesPending());
 
     q->commitUpdates();

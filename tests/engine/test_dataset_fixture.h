@@ -20,7 +20,7 @@ protected:
                      .arg(i + 1)
                      .arg(QLatin1String(names[i]))
                      .arg(10.5 * (i + 1))
-                     .arg(db::toJulian(QDateTime(QDate(2024, 1, i + 1), QTime(0, 0))), 0, 'f', 1));
+                     .arg(db::toJulian(db::wallClock(QDate(2024, 1, i + 1))), 0, 'f', 1));
         }
         m_update.insertSql().setText(
             QStringLiteral("insert into item (id, name, price, made) values (:id, :name, :price, :made)"));

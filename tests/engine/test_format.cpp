@@ -67,10 +67,10 @@ TEST(Format, typedDatesAreReadWithTheShortDateFormat)
         QDateTime expected;
     };
     const Case cases[] = {
-        {"07/03/2024", QDateTime(QDate(2024, 3, 7), QTime(0, 0))},
-        {"7/3/2024", QDateTime(QDate(2024, 3, 7), QTime(0, 0))},
-        {"07/03/24", QDateTime(QDate(2024, 3, 7), QTime(0, 0))},
-        {"07/03/2024 14:05", QDateTime(QDate(2024, 3, 7), QTime(14, 5))},
+        {"07/03/2024", wallClock(QDate(2024, 3, 7), QTime(0, 0))},
+        {"7/3/2024", wallClock(QDate(2024, 3, 7), QTime(0, 0))},
+        {"07/03/24", wallClock(QDate(2024, 3, 7), QTime(0, 0))},
+        {"07/03/2024 14:05", wallClock(QDate(2024, 3, 7), QTime(14, 5))},
         {"31/02/2024", QDateTime()},
         {"2024", QDateTime()},
         {"ab/cd/efgh", QDateTime()},
@@ -106,17 +106,17 @@ TEST(Format, typedNumbersAreReadWithTheDecimalComma)
 
 TEST(Julian, dayNumbersMatchSqlitesConventionAndRoundTrip)
 {
-    EXPECT_DOUBLE_EQ(toJulian(QDateTime(QDate(2000, 1, 1), QTime(0, 0))), 2451544.5);
-    EXPECT_DOUBLE_EQ(toJulian(QDateTime(QDate(2000, 1, 1), QTime(12, 0))), 2451545.0);
-    EXPECT_EQ(fromJulian(2451544.5), QDateTime(QDate(2000, 1, 1), QTime(0, 0)));
-    EXPECT_EQ(fromJulian(2451544.75), QDateTime(QDate(2000, 1, 1), QTime(6, 0)));
+    EXPECT_DOUBLE_EQ(toJulian(wallClock(QDate(2000, 1, 1), QTime(0, 0))), 2451544.5);
+    EXPECT_DOUBLE_EQ(toJulian(wallClock(QDate(2000, 1, 1), QTime(12, 0))), 2451545.0);
+    EXPECT_EQ(fromJulian(2451544.5), wallClock(QDate(2000, 1, 1), QTime(0, 0)));
+    EXPECT_EQ(fromJulian(2451544.75), wallClock(QDate(2000, 1, 1), QTime(6, 0)));
     const QDateTime samples[] = {
-        QDateTime(QDate(1999, 12, 31), QTime(23, 59, 59)),
-        QDateTime(QDate(2024, 2, 29), QTime(8, 30, 15, 250)),
-        QDateTime(QDate(1900, 1, 1), QTime(0, 0)),
+        wallClock(QDate(1999, 12, 31), QTime(23, 59, 59)),
+        wallClock(QDate(2024, 2, 29), QTime(8, 30, 15, 250)),
+        wallClock(QDate(1900, 1, 1), QTime(0, 0)),
     };
     for (const QDateTime& dt : samples)
         EXPECT_EQ(fromJulian(toJulian(dt)), dt) << dt.toString(Qt::ISODateWithMs).toStdString();
     // A fraction a hair below midnight must not give 24:00 of the previous day.
-    EXPECT_EQ(fromJulian(2451545.5 - 1e-10), QDateTime(QDate(2000, 1, 2), QTime(0, 0)));
+    EXPECT_EQ(fromJulian(2451545.5 - 1e-10), wallClock(QDate(2000, 1, 2), QTime(0, 0)));
 }

@@ -1,6 +1,7 @@
 // The Oracle-dialect adapter on a real SQLite connection: the statements the module
 // sends, the Oracle constructs they use, and the ones it refuses by name.
 #include "db/DbError.h"
+#include "db/Julian.h"
 #include "db/OracleToSqlite.h"
 #include "db/SqliteConnection.h"
 #include "db/SqliteDriver.h"
@@ -250,7 +251,7 @@ TEST_F(OracleAdapter, sysdateIsTheLocalClockAsADateColumn)
     EXPECT_EQ(s->columnName(0), QStringLiteral("Data"));
     ASSERT_EQ(s->columnType(0), FieldType::DateTime);
     const QDateTime now = QDateTime::currentDateTime();
-    EXPECT_LT(std::abs(s->value(0, FieldType::DateTime).toDateTime().secsTo(now)), 5);
+    EXPECT_LT(std::abs(daysBetween(s->value(0, FieldType::DateTime).toDateTime(), now)) * 86400, 5);
 }
 
 TEST_F(OracleAdapter, resultColumnsAreTypedAndNamedAsOracleDoes)
@@ -347,10 +348,10 @@ TEST_F(OracleAdapter, truncOfAParameterFollowsTheBoundType)
 {
     auto s = run(QStringLiteral("SELECT TRUNC(:valor) FROM DUAL"));
     EXPECT_EQ(s->columnCount(), 1);  // columns may be asked for before the values are bound
-    s->bindValue(QStringLiteral("valor"), QDateTime(QDate(2025, 3, 5), QTime(17, 30)), FieldType::DateTime);
+    s->bindValue(QStringLiteral("valor"), wallClock(QDate(2025, 3, 5), QTime(17, 30)), FieldType::DateTime);
     ASSERT_TRUE(s->step());
     EXPECT_EQ(s->columnType(0), FieldType::DateTime);
-    EXPECT_EQ(s->value(0, FieldType::DateTime).toDateTime(), QDateTime(QDate(2025, 3, 5), QTime(0, 0)));
+    EXPECT_EQ(s->value(0, FieldType::DateTime).toDateTime(), wallClock(QDate(2025, 3, 5), QTime(0, 0)));
     s->bindValue(QStringLiteral("valor"), 7.9, FieldType::Float);
     ASSERT_TRUE(s->step());
     EXPECT_EQ(s->value(0, FieldType::Float).toDouble(), 7.0);

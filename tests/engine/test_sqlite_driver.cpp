@@ -58,7 +58,7 @@ TEST(SqliteDriver, statementBindsByNameStepsAndTypesColumns)
     auto insert = c->prepare(QStringLiteral("INSERT INTO t VALUES (:id, :NOME, :valor, :data)"));
     auto* s = static_cast<SqliteStatement*>(insert.get());
     EXPECT_EQ(insert->parameterNames(), (QStringList{"id", "NOME", "valor", "data"}));
-    const QDateTime when(QDate(2025, 3, 5), QTime(14, 30, 0));
+    const QDateTime when = wallClock(QDate(2025, 3, 5), QTime(14, 30, 0));
     s->bindValue(QStringLiteral("ID"), 1, FieldType::Integer);
     s->bindValue(QStringLiteral("nome"), QStringLiteral("Código ção"), FieldType::Text);
     s->bindValue(QStringLiteral("valor"), 2.5, FieldType::Float);

@@ -1,5 +1,6 @@
 #include "db/Format.h"
 
+#include "db/Julian.h"
 #include "db/FormatSettings.h"
 
 #include <QLocale>
@@ -280,7 +281,7 @@ QDateTime parseDateTime(const QString& text)
     const QTime time = parseTimePart(timePart, &timeOk);
     if (!date.isValid() || !timeOk)
         return {};
-    return QDateTime(date, time);
+    return wallClock(date, time);
 }
 
 double parseFloat(const QString& text, bool* ok)

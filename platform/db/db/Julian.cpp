@@ -28,7 +28,24 @@ QDateTime fromJulian(double julianDay)
         ++day;
         msecs -= msecsPerDay;
     }
-    return QDateTime(QDate::fromJulianDay(day), QTime::fromMSecsSinceStartOfDay(int(msecs)));
+    return wallClock(QDate::fromJulianDay(day), QTime::fromMSecsSinceStartOfDay(int(msecs)));
+}
+
+QDateTime wallClock(const QDate& date, const QTime& time)
+{
+    return QDateTime(date, time, Qt::UTC);
+}
+
+QDateTime wallClock(const QDateTime& dateTime)
+{
+    if (!dateTime.isValid() || dateTime.timeSpec() == Qt::UTC)
+        return dateTime;
+    return wallClock(dateTime.date(), dateTime.time());
+}
+
+double daysBetween(const QDateTime& from, const QDateTime& to)
+{
+    return toJulian(to) - toJulian(from);
 }
 
 } // namespace db

@@ -5,10 +5,12 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <vector>
 
 namespace db {
 
 class Param;
+class RowWriter;
 
 // A prepared statement. bind() takes the parameter by its name as written in the
 // SQL (without the colon, any case). step() moves to the next row; values are read
@@ -28,6 +30,9 @@ public:
     virtual FieldType columnType(int column) const = 0;  // Unknown for computed columns
     virtual int columnSize(int column) const = 0;        // declared text width, 0 when unknown
     virtual QVariant value(int column, FieldType asType) const = 0;
+    // The current row into the row store, each column read as its type; the same
+    // values as value() gives. Drivers replace it to skip the QVariant on the way.
+    virtual void readRow(RowWriter& row, const std::vector<FieldType>& asTypes) const;
 };
 
 } // namespace db

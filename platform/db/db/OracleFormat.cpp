@@ -1,5 +1,6 @@
 #include "db/OracleFormat.h"
 
+#include "db/Julian.h"
 #include "db/DbError.h"
 
 #include <QLocale>
@@ -225,7 +226,7 @@ QDateTime OracleFormat::parseDate(const QString& text, const QString& format)
                                                   : QStringLiteral("ORA-01847: day of month must be between 1 and last day of month"));
     if (!time.isValid())
         throw formatError(QStringLiteral("ORA-01850: hour must be between 0 and 23"));
-    return QDateTime(date, time);
+    return wallClock(date, time);
 }
 
 QDateTime OracleFormat::truncateDate(const QDateTime& value, const QString& format)
@@ -234,22 +235,22 @@ QDateTime OracleFormat::truncateDate(const QDateTime& value, const QString& form
     const QDate d = value.date();
     const QTime t = value.time();
     if (f == QLatin1String("DD") || f == QLatin1String("DDD") || f == QLatin1String("J"))
-        return QDateTime(d, QTime(0, 0));
+        return wallClock(d, QTime(0, 0));
     if (f == QLatin1String("MM") || f == QLatin1String("MON") || f == QLatin1String("MONTH") || f == QLatin1String("RM"))
-        return QDateTime(QDate(d.year(), d.month(), 1), QTime(0, 0));
+        return wallClock(QDate(d.year(), d.month(), 1), QTime(0, 0));
     if (f == QLatin1String("YYYY") || f == QLatin1String("YEAR") || f == QLatin1String("YY") || f == QLatin1String("Y")
         || f == QLatin1String("YYY") || f == QLatin1String("SYYYY") || f == QLatin1String("RRRR"))
-        return QDateTime(QDate(d.year(), 1, 1), QTime(0, 0));
+        return wallClock(QDate(d.year(), 1, 1), QTime(0, 0));
     if (f == QLatin1String("Q"))
-        return QDateTime(QDate(d.year(), (d.month() - 1) / 3 * 3 + 1, 1), QTime(0, 0));
+        return wallClock(QDate(d.year(), (d.month() - 1) / 3 * 3 + 1, 1), QTime(0, 0));
     if (f == QLatin1String("HH") || f == QLatin1String("HH24") || f == QLatin1String("HH12"))
-        return QDateTime(d, QTime(t.hour(), 0));
+        return wallClock(d, QTime(t.hour(), 0));
     if (f == QLatin1String("MI"))
-        return QDateTime(d, QTime(t.hour(), t.minute()));
+        return wallClock(d, QTime(t.hour(), t.minute()));
     if (f == QLatin1String("IW"))
-        return QDateTime(d.addDays(1 - d.dayOfWeek()), QTime(0, 0));
+        return wallClock(d.addDays(1 - d.dayOfWeek()), QTime(0, 0));
     if (f == QLatin1String("D") || f == QLatin1String("DY") || f == QLatin1String("DAY"))
-        return QDateTime(d.addDays(-(d.dayOfWeek() % 7)), QTime(0, 0));
+        return wallClock(d.addDays(-(d.dayOfWeek() % 7)), QTime(0, 0));
     throw formatError(QStringLiteral("ORA-01898: too many precision specifiers"));
 }
 
@@ -261,13 +262,13 @@ QDateTime OracleFormat::addMonths(const QDateTime& value, int months)
     const QDate firstOfTarget = QDate(d.year(), d.month(), 1).addMonths(months);
     const bool lastDayOfMonth = d.day() == d.daysInMonth();
     const int day = lastDayOfMonth ? firstOfTarget.daysInMonth() : std::min(d.day(), firstOfTarget.daysInMonth());
-    return QDateTime(QDate(firstOfTarget.year(), firstOfTarget.month(), day), value.time());
+    return wallClock(QDate(firstOfTarget.year(), firstOfTarget.month(), day), value.time());
 }
 
 QDateTime OracleFormat::lastDay(const QDateTime& value)
 {
     const QDate d = value.date();
-    return QDateTime(QDate(d.year(), d.month(), d.daysInMonth()), value.time());
+    return wallClock(QDate(d.year(), d.month(), d.daysInMonth()), value.time());
 }
 
 } // namespace db

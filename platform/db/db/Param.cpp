@@ -1,5 +1,6 @@
 #include "db/Param.h"
 
+#include "db/Julian.h"
 #include "db/ValueConversion.h"
 
 namespace db {
@@ -26,7 +27,7 @@ void Param::setAsString(const QString& v)
 void Param::setAsDateTime(const QDateTime& v)
 {
     m_type = FieldType::DateTime;
-    m_value = v.isValid() ? QVariant(v) : QVariant();
+    m_value = v.isValid() ? QVariant(wallClock(v)) : QVariant();
 }
 
 void Param::setAsBlob(const QByteArray& v)
@@ -55,7 +56,7 @@ void Param::setValue(const QVariant& v)
     case QMetaType::Float: setAsFloat(v.toDouble()); break;
     case QMetaType::QString: setAsString(v.toString()); break;
     case QMetaType::QDateTime: setAsDateTime(v.toDateTime()); break;
-    case QMetaType::QDate: setAsDateTime(QDateTime(v.toDate(), QTime(0, 0))); break;
+    case QMetaType::QDate: setAsDateTime(wallClock(v.toDate(), QTime(0, 0))); break;
     case QMetaType::QByteArray: setAsBlob(v.toByteArray()); break;
     default:
         if (!v.isValid() || v.isNull())

@@ -269,7 +269,7 @@ bool QueryPrivate::fetchRow()
             return false;
         }
         NativeStatement& statement = *m_statement;
-        rows.appendRead([&](int c) { return statement.value(c, m_fetchTypes[size_t(c)]); });
+        rows.appendRead([&](RowWriter& row) { statement.readRow(row, m_fetchTypes); });
     } catch (...) {
         releaseStatement();
         throw;
@@ -302,7 +302,7 @@ QVariant QueryPrivate::fieldValue(int column) const
     const FieldType type = fields[size_t(column)]->dataType();
     if (isEditing(state))
         return readAsType(m_buffer[size_t(column)], type);
-    return readAsType(rows.current(rows.idAt(position), column), type);
+    return rows.currentAs(rows.idAt(position), column, type);
 }
 
 QVariant QueryPrivate::fieldOldValue(int column) const

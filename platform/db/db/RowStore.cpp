@@ -1,6 +1,9 @@
 #include "db/RowStore.h"
 
+#include "db/ValueConversion.h"
+
 #include <algorithm>
+#include <numeric>
 
 namespace db {
 
@@ -14,10 +17,22 @@ void RowStore::reset(int columns)
     m_changeOrder = {};
     m_deletions = {};
     m_order = {};
+    m_readOrder = true;
+}
+
+void RowStore::leaveReadOrder()
+{
+    if (!m_readOrder)
+        return;
+    m_order.resize(size_t(m_readCount));
+    std::iota(m_order.begin(), m_order.end(), 0);
+    m_readOrder = false;
 }
 
 int RowStore::positionOf(RowId id) const
 {
+    if (m_readOrder)
+        return id < m_readCount ? id : -1;
     // Read rows stay in read order, so the search can start near the row's own index.
     if (id < addedBase && id < int(m_order.size()) && m_order[size_t(id)] == id)
         return id;
@@ -25,14 +40,20 @@ int RowStore::positionOf(RowId id) const
     return it == m_order.end() ? -1 : int(it - m_order.begin());
 }
 
-const QVariant& RowStore::base(RowId id, int column) const
+void RowStore::addBlock()
+{
+    m_blocks.push_back(RowBlockPool::instance().take(size_t(blockRows) * size_t(std::max(m_columns, 1))));
+    m_blocks.back()->prepare(m_columns);
+}
+
+QVariant RowStore::base(RowId id, int column) const
 {
     if (id >= addedBase)
         return m_added[size_t(id - addedBase)][size_t(column)];
-    return readRow(id)[column];
+    return blockOf(id).value(readRow(id)[column]);
 }
 
-const QVariant& RowStore::current(RowId id, int column) const
+QVariant RowStore::current(RowId id, int column) const
 {
     if (!m_changes.empty()) {
         const auto it = m_changes.find(id);
@@ -40,6 +61,13 @@ const QVariant& RowStore::current(RowId id, int column) const
             return it->second.values[size_t(column)];
     }
     return base(id, column);
+}
+
+QVariant RowStore::changedAs(RowId id, int column, FieldType type) const
+{
+    if (id >= addedBase || m_changes.count(id) > 0)
+        return readAsType(current(id, column), type);
+    return blockOf(id).valueAs(readRow(id)[column], type);
 }
 
 std::vector<QVariant> RowStore::currentRow(RowId id) const
@@ -64,13 +92,17 @@ void RowStore::setBase(RowId id, const std::vector<QVariant>& values)
         m_added[size_t(id - addedBase)] = values;
         return;
     }
-    std::copy(values.begin(), values.end(), readRow(id));
+    RowBlock& block = blockOf(id);
+    Cell* cells = readRow(id);
+    for (int c = 0; c < m_columns; ++c)
+        block.setValue(cells[c], values[size_t(c)]);
 }
 
 RowStore::RowId RowStore::addRow(int position)
 {
     const RowId id = addedBase + RowId(m_added.size());
     m_added.emplace_back(size_t(m_columns));
+    leaveReadOrder();
     position = std::clamp(position, 0, int(m_order.size()));
     m_order.insert(m_order.begin() + position, id);
     return id;
@@ -79,8 +111,10 @@ RowStore::RowId RowStore::addRow(int position)
 void RowStore::hide(RowId id)
 {
     const int pos = positionOf(id);
-    if (pos >= 0)
-        m_order.erase(m_order.begin() + pos);
+    if (pos < 0)
+        return;
+    leaveReadOrder();
+    m_order.erase(m_order.begin() + pos);
 }
 
 const RowStore::Change* RowStore::changeOf(RowId id) const
@@ -115,7 +149,7 @@ void RowStore::recordDelete(RowId id)
         hide(id);
         return;
     }
-    const RowId next = (pos >= 0 && pos + 1 < int(m_order.size())) ? m_order[size_t(pos + 1)] : -1;
+    const RowId next = (pos >= 0 && pos + 1 < visibleCount()) ? idAt(pos + 1) : -1;
     if (it == m_changes.end()) {
         it = m_changes.emplace(id, Change{Kind::Deleted, currentRow(id)}).first;
         m_changeOrder.push_back(id);
@@ -142,6 +176,8 @@ void RowStore::cancelChanges()
 {
     // Deleted rows go back in reverse order of deletion, so a row whose neighbour
     // was deleted after it finds that neighbour already back in place.
+    if (!m_deletions.empty())
+        leaveReadOrder();
     for (auto it = m_deletions.rbegin(); it != m_deletions.rend(); ++it) {
         const RowId next = m_changes.at(*it).nextVisible;
         const int pos = next < 0 ? -1 : positionOf(next);
@@ -175,8 +211,10 @@ void RowStore::forget(RowId id)
 
 size_t RowStore::memoryEstimate() const
 {
-    return m_blocks.size() * size_t(blockRows) * size_t(m_columns) * sizeof(QVariant)
-        + m_order.capacity() * sizeof(RowId);
+    size_t bytes = m_order.capacity() * sizeof(RowId);
+    for (const RowBlockPool::Handle& block : m_blocks)
+        bytes += block->memoryUse();
+    return bytes;
 }
 
 } // namespace db

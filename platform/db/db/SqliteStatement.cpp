@@ -2,8 +2,10 @@
 
 #include "db/Julian.h"
 #include "db/Param.h"
+#include "db/RowWriter.h"
 #include "db/SqlParameterNames.h"
 #include "db/SqliteConnection.h"
+#include "db/ValueConversion.h"
 
 #include <sqlite3.h>
 
@@ -60,8 +62,53 @@ QVariant dateValue(sqlite3_stmt* stmt, int column, int storage)
 {
     if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT)
         return fromJulian(sqlite3_column_double(stmt, column));
-    const QDateTime parsed = QDateTime::fromString(textAt(stmt, column), Qt::ISODate);
+    const QDateTime parsed = parseSqlDateTime(textAt(stmt, column));
     return parsed.isValid() ? QVariant(parsed) : QVariant();
+}
+
+void storeText(RowWriter& row, sqlite3_value* value, int column)
+{
+    const char* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+    row.setText(column, text, size_t(sqlite3_value_bytes(value)));
+}
+
+void storeBytes(RowWriter& row, sqlite3_value* value, int column)
+{
+    row.setBytes(column, sqlite3_value_blob(value), size_t(sqlite3_value_bytes(value)));
+}
+
+void storeNatural(RowWriter& row, sqlite3_value* value, int column, int storage)
+{
+    switch (storage) {
+    case SQLITE_INTEGER: row.setInteger(column, sqlite3_value_int64(value)); break;
+    case SQLITE_FLOAT: row.setFloat(column, sqlite3_value_double(value)); break;
+    case SQLITE_BLOB: storeBytes(row, value, column); break;
+    default: storeText(row, value, column); break;
+    }
+}
+
+// The same values as value(), without going through a QVariant. The column is taken
+// once as a value object and read from there: each sqlite3_column_* call looks the
+// column up again. Reading an unprotected value is safe here, since a connection is
+// used by one thread only (SqliteDriver opens it without SQLite's mutex).
+void storeValue(RowWriter& row, sqlite3_stmt* stmt, int column, FieldType asType)
+{
+    sqlite3_value* value = sqlite3_column_value(stmt, column);
+    const int storage = sqlite3_value_type(value);
+    if (storage == SQLITE_NULL) {
+        row.setNull(column);
+        return;
+    }
+    switch (asType) {
+    case FieldType::Integer: row.setInteger(column, sqlite3_value_int64(value)); return;
+    case FieldType::Float: row.setFloat(column, sqlite3_value_double(value)); return;
+    case FieldType::Text:
+    case FieldType::Memo: storeText(row, value, column); return;
+    case FieldType::Blob: storeBytes(row, value, column); return;
+    case FieldType::DateTime: row.setValue(column, dateValue(stmt, column, storage)); return;
+    case FieldType::Unknown: break;
+    }
+    storeNatural(row, value, column, storage);
 }
 
 } // namespace
@@ -169,6 +216,16 @@ QVariant SqliteStatement::value(int column, FieldType asType) const
         break;
     }
     return naturalValue(m_rows, column, storage);
+}
+
+void SqliteStatement::readRow(RowWriter& row, const std::vector<FieldType>& asTypes) const
+{
+    for (int column = 0; column < int(asTypes.size()); ++column) {
+        if (m_rows)
+            storeValue(row, m_rows, column, asTypes[size_t(column)]);
+        else
+            row.setNull(column);
+    }
 }
 
 void SqliteStatement::ensureCompiled() const

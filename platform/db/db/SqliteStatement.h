@@ -38,6 +38,7 @@ public:
     FieldType columnType(int column) const override;
     int columnSize(int column) const override;
     QVariant value(int column, FieldType asType) const override;
+    void readRow(RowWriter& row, const std::vector<FieldType>& asTypes) const override;
 
 private:
     struct Bound {

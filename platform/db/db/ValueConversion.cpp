@@ -17,20 +17,6 @@ DbError conversionError(const QVariant& value, const char* what)
     return DbError(QStringLiteral("'%1' is not a valid %2").arg(valueToText(value), QLatin1String(what)));
 }
 
-// Text written by SQL itself ("2024-03-01 10:00:00") rather than typed by a user.
-QDateTime parseSqlDateTime(const QString& text)
-{
-    QDateTime dt = QDateTime::fromString(text, Qt::ISODateWithMs);
-    if (!dt.isValid())
-        dt = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    if (!dt.isValid()) {
-        const QDate d = QDate::fromString(text, Qt::ISODate);
-        if (d.isValid())
-            dt = QDateTime(d, QTime(0, 0));
-    }
-    return dt;
-}
-
 bool textToFloat(const QString& text, double* out)
 {
     bool ok = false;
@@ -89,8 +75,9 @@ QVariant readAsText(const QVariant& stored)
 QVariant readAsDateTime(const QVariant& stored)
 {
     switch (stored.typeId()) {
-    case QMetaType::QDateTime: return stored;
-    case QMetaType::QDate: return QVariant(QDateTime(stored.toDate(), QTime(0, 0)));
+    case QMetaType::QDateTime:
+        return stored.toDateTime().timeSpec() == Qt::UTC ? stored : QVariant(wallClock(stored.toDateTime()));
+    case QMetaType::QDate: return QVariant(wallClock(stored.toDate(), QTime(0, 0)));
     case QMetaType::Double:
     case QMetaType::LongLong:
     case QMetaType::Int: return QVariant(fromJulian(stored.toDouble()));
@@ -110,6 +97,22 @@ QVariant readAsBlob(const QVariant& stored)
 }
 
 } // namespace
+
+QDateTime parseSqlDateTime(const QString& text)
+{
+    // Date and time are read apart: a text without a zone read as local time is
+    // invalid inside a summer-time gap, and stored readings have no zone.
+    const qsizetype cut = std::max(text.indexOf(u'T'), text.indexOf(u' '));
+    const QDate date = QDate::fromString(cut < 0 ? text : text.left(cut), Qt::ISODate);
+    if (date.isValid()) {
+        if (cut < 0)
+            return wallClock(date);
+        const QTime time = QTime::fromString(text.mid(cut + 1), Qt::ISODateWithMs);
+        if (time.isValid())
+            return wallClock(date, time);
+    }
+    return wallClock(QDateTime::fromString(text, Qt::ISODateWithMs));
+}
 
 bool isNullValue(const QVariant& value)
 {
@@ -164,7 +167,7 @@ QVariant convertForField(const QVariant& value, FieldType type, const QString& f
         case FieldType::Blob:
             return value.typeId() == QMetaType::QByteArray ? value : QVariant(valueToText(value).toUtf8());
         case FieldType::Unknown:
-            return value.typeId() == QMetaType::QDate ? QVariant(QDateTime(value.toDate(), QTime(0, 0))) : value;
+            return value.typeId() == QMetaType::QDate ? QVariant(wallClock(value.toDate(), QTime(0, 0))) : value;
         }
     } catch (const DbError& e) {
         throw DbError(QStringLiteral("%1 (field '%2')").arg(e.message(), fieldName), e.category());
@@ -181,7 +184,7 @@ QString valueToText(const QVariant& value)
     case QMetaType::Double:
     case QMetaType::Float: return formatFloat(QString(), value.toDouble());
     case QMetaType::QDateTime: return formatDateTime(QString(), value.toDateTime());
-    case QMetaType::QDate: return formatDateTime(QString(), QDateTime(value.toDate(), QTime(0, 0)));
+    case QMetaType::QDate: return formatDateTime(QString(), wallClock(value.toDate(), QTime(0, 0)));
     case QMetaType::QByteArray: return QString::fromUtf8(value.toByteArray());
     case QMetaType::Bool: return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
     default: return value.toString();
@@ -214,7 +217,7 @@ double valueToFloat(const QVariant& value)
     if (value.typeId() == QMetaType::QDateTime)
         return toJulian(value.toDateTime());
     if (value.typeId() == QMetaType::QDate)
-        return toJulian(QDateTime(value.toDate(), QTime(0, 0)));
+        return toJulian(wallClock(value.toDate(), QTime(0, 0)));
     double v = 0;
     if (textToFloat(valueToText(value), &v))
         return v;
@@ -243,8 +246,8 @@ QDateTime valueToDateTime(const QVariant& value)
     if (isNullValue(value))
         return {};
     switch (value.typeId()) {
-    case QMetaType::QDateTime: return value.toDateTime();
-    case QMetaType::QDate: return QDateTime(value.toDate(), QTime(0, 0));
+    case QMetaType::QDateTime: return wallClock(value.toDateTime());
+    case QMetaType::QDate: return wallClock(value.toDate(), QTime(0, 0));
     case QMetaType::QString: {
         QDateTime dt = parseDateTime(value.toString());
         if (!dt.isValid())

@@ -28,6 +28,10 @@ double valueToFloat(const QVariant& value);
 qint64 valueToInteger(const QVariant& value);
 QDateTime valueToDateTime(const QVariant& value);
 
+// Text written by SQL itself ("2024-03-01 10:00:00", "2024-03-01T10:00:00.250",
+// "2024-03-01") as a stored reading; invalid when it is none of these.
+QDateTime parseSqlDateTime(const QString& text);
+
 bool isNullValue(const QVariant& value);
 bool isNumericValue(const QVariant& value);
 
