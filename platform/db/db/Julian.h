@@ -12,8 +12,8 @@ namespace db {
 // local time cannot hold every reading (where summer time starts at midnight, as it
 // did in Brazil, 2018-11-04 00:00 does not exist and a local QDateTime of it is
 // invalid), and a UTC value is built without the zone look-ups that made reading
-// dates the slowest part of a fetch. Date-times given to the engine in any time spec
-// are taken by their date and time fields.
+// dates the slowest part of a fetch. Date-times given to the engine, whatever their
+// Qt::TimeSpec, are taken by their date and time fields.
 double toJulian(const QDateTime& dateTime);
 QDateTime fromJulian(double julianDay);
 
