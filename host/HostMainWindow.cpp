@@ -1,5 +1,7 @@
 #include "host/HostMainWindow.h"
 
+#include <QApplication>
+#include <QCloseEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -26,4 +28,14 @@ void HostMainWindow::openScreenGuarded()
     } catch (const std::exception& error) {
         QMessageBox::critical(this, windowTitle(), QString::fromUtf8(error.what()));
     }
+}
+
+void HostMainWindow::closeEvent(QCloseEvent* event)
+{
+    // Closing the main window ends the host, as closing the suite's main window ends
+    // the suite, whatever windows of the module are still around; Qt's last-window
+    // rule left the process running after both windows had closed.
+    QMainWindow::closeEvent(event);
+    if (event->isAccepted())
+        QCoreApplication::quit();
 }

@@ -10,6 +10,9 @@ class HostMainWindow : public QMainWindow {
 public:
     explicit HostMainWindow(std::function<void()> openScreen, QWidget* parent = nullptr);
 
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     void openScreenGuarded();
     std::function<void()> m_openScreen;

@@ -5,31 +5,38 @@
 #include <QProcess>
 #include <gtest/gtest.h>
 
+// Modal, the screen's close ends the run; modeless, closing the host's main window
+// does, with the module's screen still open.
 TEST(HostEndToEnd, LoadsSynchronisesOpensClosesAndUnloads)
 {
     SuiteFixture suite;
-    QProcess host;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    host.setProcessEnvironment(environment);
-    host.start(QStringLiteral(TALVO_HOST_PATH),
-               {QStringLiteral("--database"), suite.path(), QStringLiteral("--user"), QStringLiteral("TALVO"),
-                QStringLiteral("--module"), QStringLiteral(TALVO_MODULE_PATH), QStringLiteral("--verbose"),
-                QStringLiteral("--close-after"), QStringLiteral("500")});
-    ASSERT_TRUE(host.waitForFinished(60000));
-    const QString output = QString::fromUtf8(host.readAllStandardOutput());
-    const QString errors = QString::fromUtf8(host.readAllStandardError());
-    EXPECT_EQ(host.exitCode(), 0) << errors.toStdString();
-    const QStringList steps{QStringLiteral("connected"), QStringLiteral("module loaded"),
-                            QStringLiteral("synchronised; hand-over rows left: 0"), QStringLiteral("screen closed"),
-                            QStringLiteral("module released and unloaded")};
-    int from = 0;
-    for (const QString& step : steps) {
-        const int at = output.indexOf(step, from);
-        EXPECT_GE(at, 0) << step.toStdString() << "\n" << output.toStdString();
-        from = qMax(from, at);
+    const QStringList modes[] = {{}, {QStringLiteral("--modeless")}};
+    for (const QStringList& mode : modes) {
+        SCOPED_TRACE(mode.join(u' ').toStdString());
+        QProcess host;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        host.setProcessEnvironment(environment);
+        host.start(QStringLiteral(TALVO_HOST_PATH),
+                   QStringList{QStringLiteral("--database"), suite.path(), QStringLiteral("--user"),
+                               QStringLiteral("TALVO"), QStringLiteral("--module"), QStringLiteral(TALVO_MODULE_PATH),
+                               QStringLiteral("--verbose"), QStringLiteral("--close-after"), QStringLiteral("500")}
+                       + mode);
+        ASSERT_TRUE(host.waitForFinished(30000));
+        const QString output = QString::fromUtf8(host.readAllStandardOutput());
+        const QString errors = QString::fromUtf8(host.readAllStandardError());
+        EXPECT_EQ(host.exitCode(), 0) << errors.toStdString();
+        const QStringList steps{QStringLiteral("connected"), QStringLiteral("module loaded"),
+                                QStringLiteral("synchronised; hand-over rows left: 0"), QStringLiteral("screen closed"),
+                                QStringLiteral("module released and unloaded")};
+        int from = 0;
+        for (const QString& step : steps) {
+            const int at = output.indexOf(step, from);
+            EXPECT_GE(at, 0) << step.toStdString() << "\n" << output.toStdString();
+            from = qMax(from, at);
+        }
+        EXPECT_FALSE(errors.contains(QStringLiteral("dxFinalize"))) << errors.toStdString();
     }
-    EXPECT_FALSE(errors.contains(QStringLiteral("dxFinalize"))) << errors.toStdString();
 }
 
 TEST(HostEndToEnd, ClearMessagesForWhatIsMissing)
