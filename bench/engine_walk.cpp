@@ -106,30 +106,14 @@ void BM_RawSqliteWalk(benchmark::State& state)
     sqlite3_close(handle);
 }
 
-void openQuery(db::Query& query)
+// Opens the query and walks it with next() to the end; every row is fetched and
+// stored on the way. With readFields, every field of every row is also read as a
+// QVariant.
+void walk(db::Query& query, bool readFields)
 {
     query.sql().setText(QString::fromLatin1(selectSql));
     query.open();
-}
-
-// Open, then next() to the end: every row is fetched and stored on the way.
-void BM_EngineWalk(benchmark::State& state)
-{
-    engineDatabase();
-    for (auto _ : state) {
-        db::Query query(QStringLiteral("BenchWalk"));
-        openQuery(query);
-        while (!query.eof())
-            query.next();
-        if (query.recordCount() != rowCount)
-            state.SkipWithError("wrong row count");
-    }
-}
-
-void walkReadingFields(db::Query& query)
-{
-    openQuery(query);
-    const int fields = query.fieldCount();
+    const int fields = readFields ? query.fieldCount() : 0;
     while (!query.eof()) {
         for (int f = 0; f < fields; ++f)
             benchmark::DoNotOptimize(query.field(f).value());
@@ -137,18 +121,28 @@ void walkReadingFields(db::Query& query)
     }
 }
 
-// The same walk, reading every field of every row as a QVariant: on top of the walk
-// it builds 100,000 QStrings and 100,000 QDateTimes the raw loop never makes.
-void BM_EngineWalkReadingFields(benchmark::State& state)
+void runEngineWalk(benchmark::State& state, bool readFields)
 {
     engineDatabase();
     for (auto _ : state) {
         db::Query query(QStringLiteral("BenchWalk"));
-        walkReadingFields(query);
+        walk(query, readFields);
         if (query.recordCount() != rowCount)
             state.SkipWithError("wrong row count");
     }
 }
+
+void BM_EngineWalk(benchmark::State& state)
+{
+    runEngineWalk(state, false);
+}
+
+// On top of the walk, 100,000 QStrings and 100,000 QDateTimes the raw loop never makes.
+void BM_EngineWalkReadingFields(benchmark::State& state)
+{
+    runEngineWalk(state, true);
+}
+
 BENCHMARK(BM_RawSqliteWalk)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EngineWalk)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EngineWalkReadingFields)->Unit(benchmark::kMillisecond);
@@ -176,7 +170,7 @@ void printRowMemory()
     {
         db::Query query(QStringLiteral("BenchWalk"));
         query.sql().setText(QString::fromLatin1(selectSql));
-        walkReadingFields(query);
+        walk(query, true);
         const size_t held = mallinfo2().uordblks - before;
         std::printf("engine memory for %d rows of 4 fields: %.1f MiB (%.0f bytes per row)\n", rowCount,
                     double(held) / (1024.0 * 1024.0), double(held) / rowCount);

@@ -120,10 +120,7 @@ void TF_DetailGrid5::bindHandlers()
 
 void TF_DetailGrid5::readRights()
 {
-    const framework::UserRights rights = framework::UserRights::read();
-    NO_Insert = rights.noInsert;
-    NO_Update = rights.noUpdate;
-    NO_Delete = rights.noDelete;
+    framework::UserRights::readInto(NO_Insert, NO_Update, NO_Delete);
 }
 
 void TF_DetailGrid5::NovoRegistro(db::Query& MTable)

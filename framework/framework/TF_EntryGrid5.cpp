@@ -192,10 +192,7 @@ void TF_EntryGrid5::FormShow(QObject* /*Sender*/)
 {
     m_criterio->open();
     ui::Application::processMessages();
-    const framework::UserRights rights = framework::UserRights::read();
-    NO_Insert = rights.noInsert;
-    NO_Update = rights.noUpdate;
-    NO_Delete = rights.noDelete;
+    framework::UserRights::readInto(NO_Insert, NO_Update, NO_Delete);
     m_mainTable->open();
     Ativa_Desativa_Botoes();
 }

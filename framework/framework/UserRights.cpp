@@ -18,4 +18,12 @@ UserRights UserRights::read()
     return rights;
 }
 
+void UserRights::readInto(bool& noInsert, bool& noUpdate, bool& noDelete)
+{
+    const UserRights rights = read();
+    noInsert = rights.noInsert;
+    noUpdate = rights.noUpdate;
+    noDelete = rights.noDelete;
+}
+
 } // namespace framework

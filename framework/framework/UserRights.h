@@ -10,6 +10,8 @@ struct UserRights {
     bool noDelete = false;
 
     static UserRights read();
+    // read(), put into a form's three flags.
+    static void readInto(bool& noInsert, bool& noUpdate, bool& noDelete);
 };
 
 } // namespace framework

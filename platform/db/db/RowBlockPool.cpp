@@ -1,7 +1,5 @@
 #include "db/RowBlockPool.h"
 
-#include <algorithm>
-
 namespace db {
 
 void RowBlockPool::Release::operator()(RowBlock* block) const
@@ -20,14 +18,11 @@ RowBlockPool::Handle RowBlockPool::take(size_t cellCapacity)
 {
     {
         const std::lock_guard lock(m_mutex);
-        const auto kept = std::find_if(m_kept.begin(), m_kept.end(), [&](const std::unique_ptr<RowBlock>& block) {
-            return block->cellCapacity() == cellCapacity;
-        });
-        if (kept != m_kept.end()) {
-            RowBlock* block = kept->release();
+        std::vector<std::unique_ptr<RowBlock>>& kept = m_kept[cellCapacity];
+        if (!kept.empty()) {
+            RowBlock* block = kept.back().release();
+            kept.pop_back();
             m_keptBytes -= block->memoryUse();
-            *kept = std::move(m_kept.back());
-            m_kept.pop_back();
             return Handle(block);
         }
     }
@@ -41,12 +36,12 @@ void RowBlockPool::giveBack(RowBlock* block)
     if (m_keptBytes + owned->memoryUse() > maxKeptBytes)
         return;
     m_keptBytes += owned->memoryUse();
-    m_kept.push_back(std::move(owned));
+    m_kept[owned->cellCapacity()].push_back(std::move(owned));
 }
 
 void RowBlockPool::clear()
 {
-    std::vector<std::unique_ptr<RowBlock>> freed;
+    std::unordered_map<size_t, std::vector<std::unique_ptr<RowBlock>>> freed;
     const std::lock_guard lock(m_mutex);
     freed.swap(m_kept);
     m_keptBytes = 0;

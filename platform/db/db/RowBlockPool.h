@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <mutex>
+#include <unordered_map>
 #include <vector>
 
 namespace db {
@@ -30,7 +31,7 @@ private:
     static constexpr size_t maxKeptBytes = size_t(32) << 20;
 
     mutable std::mutex m_mutex;
-    std::vector<std::unique_ptr<RowBlock>> m_kept;
+    std::unordered_map<size_t, std::vector<std::unique_ptr<RowBlock>>> m_kept;  // by cell capacity
     size_t m_keptBytes = 0;
 };
 

@@ -38,77 +38,65 @@ FieldType typeOfVariant(const QVariant& value)
     }
 }
 
-QString textAt(sqlite3_stmt* stmt, int column)
-{
-    const char* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
-    return QString::fromUtf8(text, sqlite3_column_bytes(stmt, column));
-}
-
-QVariant naturalValue(sqlite3_stmt* stmt, int column, int storage)
-{
-    switch (storage) {
-    case SQLITE_INTEGER:
-        return QVariant::fromValue<qint64>(sqlite3_column_int64(stmt, column));
-    case SQLITE_FLOAT:
-        return sqlite3_column_double(stmt, column);
-    case SQLITE_BLOB:
-        return QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt, column)), sqlite3_column_bytes(stmt, column));
-    default:
-        return textAt(stmt, column);
-    }
-}
-
-QVariant dateValue(sqlite3_stmt* stmt, int column, int storage)
-{
-    if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT)
-        return fromJulian(sqlite3_column_double(stmt, column));
-    const QDateTime parsed = parseSqlDateTime(textAt(stmt, column));
-    return parsed.isValid() ? QVariant(parsed) : QVariant();
-}
-
-void storeText(RowWriter& row, sqlite3_value* value, int column)
+QString textOf(sqlite3_value* value)
 {
     const char* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
-    row.setText(column, text, size_t(sqlite3_value_bytes(value)));
+    return QString::fromUtf8(text, sqlite3_value_bytes(value));
 }
 
-void storeBytes(RowWriter& row, sqlite3_value* value, int column)
+void storeText(RowWriter& row, int target, sqlite3_value* value)
 {
-    row.setBytes(column, sqlite3_value_blob(value), size_t(sqlite3_value_bytes(value)));
+    const char* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+    row.setText(target, text, size_t(sqlite3_value_bytes(value)));
 }
 
-void storeNatural(RowWriter& row, sqlite3_value* value, int column, int storage)
+void storeBytes(RowWriter& row, int target, sqlite3_value* value)
+{
+    row.setBytes(target, sqlite3_value_blob(value), size_t(sqlite3_value_bytes(value)));
+}
+
+void storeDate(RowWriter& row, int target, sqlite3_value* value, int storage)
+{
+    if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT) {
+        row.setDate(target, sqlite3_value_double(value));
+        return;
+    }
+    const QDateTime parsed = parseSqlDateTime(textOf(value));
+    row.setValue(target, parsed.isValid() ? QVariant(parsed) : QVariant());
+}
+
+void storeNatural(RowWriter& row, int target, sqlite3_value* value, int storage)
 {
     switch (storage) {
-    case SQLITE_INTEGER: row.setInteger(column, sqlite3_value_int64(value)); break;
-    case SQLITE_FLOAT: row.setFloat(column, sqlite3_value_double(value)); break;
-    case SQLITE_BLOB: storeBytes(row, value, column); break;
-    default: storeText(row, value, column); break;
+    case SQLITE_INTEGER: row.setInteger(target, sqlite3_value_int64(value)); break;
+    case SQLITE_FLOAT: row.setFloat(target, sqlite3_value_double(value)); break;
+    case SQLITE_BLOB: storeBytes(row, target, value); break;
+    default: storeText(row, target, value); break;
     }
 }
 
-// The same values as value(), without going through a QVariant. The column is taken
-// once as a value object and read from there: each sqlite3_column_* call looks the
-// column up again. Reading an unprotected value is safe here, since a connection is
-// used by one thread only (SqliteDriver opens it without SQLite's mutex).
-void storeValue(RowWriter& row, sqlite3_stmt* stmt, int column, FieldType asType)
+// How a column's value is kept, read as the type: the one mapping from SQLite's
+// values to the engine's, for rows as read and for value() alike. The column is
+// taken once as a value object (each sqlite3_column_* call looks it up again);
+// reading an unprotected value is safe here, since a connection is used by one
+// thread only (SqliteDriver opens it without SQLite's mutex).
+void storeValue(RowWriter& row, int target, sqlite3_value* value, FieldType asType)
 {
-    sqlite3_value* value = sqlite3_column_value(stmt, column);
     const int storage = sqlite3_value_type(value);
     if (storage == SQLITE_NULL) {
-        row.setNull(column);
+        row.setNull(target);
         return;
     }
     switch (asType) {
-    case FieldType::Integer: row.setInteger(column, sqlite3_value_int64(value)); return;
-    case FieldType::Float: row.setFloat(column, sqlite3_value_double(value)); return;
+    case FieldType::Integer: row.setInteger(target, sqlite3_value_int64(value)); return;
+    case FieldType::Float: row.setFloat(target, sqlite3_value_double(value)); return;
     case FieldType::Text:
-    case FieldType::Memo: storeText(row, value, column); return;
-    case FieldType::Blob: storeBytes(row, value, column); return;
-    case FieldType::DateTime: row.setValue(column, dateValue(stmt, column, storage)); return;
+    case FieldType::Memo: storeText(row, target, value); return;
+    case FieldType::Blob: storeBytes(row, target, value); return;
+    case FieldType::DateTime: storeDate(row, target, value, storage); return;
     case FieldType::Unknown: break;
     }
-    storeNatural(row, value, column, storage);
+    storeNatural(row, target, value, storage);
 }
 
 } // namespace
@@ -197,32 +185,18 @@ QVariant SqliteStatement::value(int column, FieldType asType) const
 {
     if (!m_rows)
         return {};
-    const int storage = sqlite3_column_type(m_rows, column);
-    if (storage == SQLITE_NULL)
-        return {};
-    switch (asType) {
-    case FieldType::DateTime:
-        return dateValue(m_rows, column, storage);
-    case FieldType::Integer:
-        return QVariant::fromValue<qint64>(sqlite3_column_int64(m_rows, column));
-    case FieldType::Float:
-        return sqlite3_column_double(m_rows, column);
-    case FieldType::Text:
-    case FieldType::Memo:
-        return textAt(m_rows, column);
-    case FieldType::Blob:
-        return QByteArray(static_cast<const char*>(sqlite3_column_blob(m_rows, column)), sqlite3_column_bytes(m_rows, column));
-    case FieldType::Unknown:
-        break;
-    }
-    return naturalValue(m_rows, column, storage);
+    m_singleValue.prepare(1);
+    Cell& cell = *m_singleValue.row(0);
+    RowWriter writer(m_singleValue, &cell);
+    storeValue(writer, 0, sqlite3_column_value(m_rows, column), asType);
+    return m_singleValue.value(cell);
 }
 
 void SqliteStatement::readRow(RowWriter& row, const std::vector<FieldType>& asTypes) const
 {
     for (int column = 0; column < int(asTypes.size()); ++column) {
         if (m_rows)
-            storeValue(row, m_rows, column, asTypes[size_t(column)]);
+            storeValue(row, column, sqlite3_column_value(m_rows, column), asTypes[size_t(column)]);
         else
             row.setNull(column);
     }

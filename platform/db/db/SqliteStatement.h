@@ -2,6 +2,7 @@
 
 #include "db/NativeStatement.h"
 #include "db/OracleToSqlite.h"
+#include "db/RowBlock.h"
 
 #include <QHash>
 #include <memory>
@@ -77,6 +78,7 @@ private:
     QHash<QString, Bound> m_bound;
     mutable std::shared_ptr<const SqliteTranslation> m_translation;
     mutable QString m_compiledSignature;
+    mutable RowBlock m_singleValue{1};  // value() keeps one value the way rows are kept
     mutable std::vector<Compiled> m_compiled;  // the one statement that gives rows; empty for a block
     mutable bool m_compiledOnce = false;
     bool m_typeDependent = false;  // retranslated when the bound types change
