@@ -1,10 +1,10 @@
 #include "framework/DetailEditor.h"
 
 #include "db/Database.h"
+#include "db/Field.h"
 #include "db/Query.h"
 #include "grid/TableView.h"
 #include "lang/LangComponent.h"
-#include "shared/U_TALVO.h"
 #include "ui/Component.h"
 #include "ui/DBEdit.h"
 #include "ui/MenuItem.h"
@@ -25,6 +25,23 @@ struct Finally {
 };
 template <typename F>
 Finally(F) -> Finally<F>;
+
+// INTERIM until the engine answers it: the current row shows a change not yet saved.
+bool rowChanged(const db::Query& query)
+{
+    if (!query.isActive() || query.isEmpty())
+        return false;
+    for (int i = 0; i < query.fieldCount(); ++i) {
+        const db::Field& field = query.field(i);
+        if (field.isBlob() && field.isModified())
+            return true;
+        if (query.state() == db::DataSetState::Edit && field.value().toString() != field.oldValue().toString())
+            return true;
+        if (query.state() == db::DataSetState::Insert && !field.isNull())
+            return true;
+    }
+    return false;
+}
 
 } // namespace
 
@@ -143,7 +160,7 @@ void DetailEditor::remove(const std::function<void()>& discard)
 void DetailEditor::askToSave(const QString& question, const std::function<void()>& grava,
                              const std::function<void()>& cancela, ui::Form::CloseAction& action)
 {
-    if (!m_mainTable->cachedUpdates() || !(m_mainTable->updatesPending() || IsRegistroAlterado(m_mainTable)))
+    if (!m_mainTable->cachedUpdates() || !(m_mainTable->updatesPending() || rowChanged(*m_mainTable)))
         return;
     const int answer = ui::messageDlg(question, ui::MsgDlgType::Confirmation,
                                       ui::MsgDlgBtn::Yes | ui::MsgDlgBtn::No | ui::MsgDlgBtn::Cancel);

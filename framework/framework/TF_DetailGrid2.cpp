@@ -2,10 +2,10 @@
 
 #include "db/Query.h"
 #include "framework/EnterRule.h"
-#include "framework/SharedDispatcher.h"
 #include "framework/TF_Global_Form5.h"
 #include "framework/UserRights.h"
 #include "lang/LangComponent.h"
+#include "lang/LangDispatcher.h"
 #include "ui/Bevel.h"
 #include "ui/Component.h"
 #include "ui/MenuItem.h"
@@ -92,7 +92,7 @@ void TF_DetailGrid2::buildTranslations()
 {
     siLang_F_DetailGrid2 = new lang::LangComponent(this, QStringLiteral("siLang_F_DetailGrid2"));
     framework::DetailEditor::addTexts(*siLang_F_DetailGrid2);
-    siLang_F_DetailGrid2->setDispatcher(framework::sharedDispatcher());
+    siLang_F_DetailGrid2->setDispatcher(lang::LangDispatcher::main());
 }
 
 void TF_DetailGrid2::bindHandlers()

@@ -2,13 +2,13 @@
 
 #include "db/Query.h"
 #include "framework/EnterRule.h"
-#include "framework/SharedDispatcher.h"
 #include "framework/TF_Global_Form5.h"
 #include "framework/TitleSort.h"
 #include "framework/UserRights.h"
 #include "grid/Column.h"
 #include "grid/TableView.h"
 #include "lang/LangComponent.h"
+#include "lang/LangDispatcher.h"
 #include "ui/Bevel.h"
 #include "ui/Component.h"
 #include "ui/MenuItem.h"
@@ -98,7 +98,7 @@ void TF_DetailGrid5::buildTranslations()
 {
     siLang_F_DetailGrid5 = new lang::LangComponent(this, QStringLiteral("siLang_F_DetailGrid5"));
     framework::DetailEditor::addTexts(*siLang_F_DetailGrid5);
-    siLang_F_DetailGrid5->setDispatcher(framework::sharedDispatcher());
+    siLang_F_DetailGrid5->setDispatcher(lang::LangDispatcher::main());
 }
 
 void TF_DetailGrid5::bindHandlers()

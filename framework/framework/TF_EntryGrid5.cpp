@@ -4,13 +4,13 @@
 #include "db/Query.h"
 #include "db/UpdateSql.h"
 #include "framework/EnterRule.h"
-#include "framework/SharedDispatcher.h"
 #include "framework/TitleSort.h"
 #include "framework/UserRights.h"
 #include "grid/BandedTableView.h"
 #include "grid/Column.h"
 #include "grid/TableView.h"
 #include "lang/LangComponent.h"
+#include "lang/LangDispatcher.h"
 #include "ui/Application.h"
 #include "ui/Bevel.h"
 #include "ui/BusyCursor.h"
@@ -159,7 +159,7 @@ void TF_EntryGrid5::createTranslations()
     siLang_F_EntryGrid5 = new lang::LangComponent(this, QStringLiteral("siLang_F_EntryGrid5"));
     siLang_F_EntryGrid5->addString(QStringLiteral("IDS_0"),
                                    {QStringLiteral("Listagem "), QStringLiteral("Listado"), QStringLiteral("Report")});
-    siLang_F_EntryGrid5->setDispatcher(framework::sharedDispatcher());
+    siLang_F_EntryGrid5->setDispatcher(lang::LangDispatcher::main());
 }
 
 void TF_EntryGrid5::bindHandlers()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/ToolBarFrame.h"
 #include "ui/Form.h"
 
 #include <QStyle>
@@ -16,14 +17,11 @@ class ToolBar;
 // The first of the base forms: the white tool bar across the top (a 5-pixel
 // margin above the buttons, a line under them) and nothing else. Screens put
 // their own controls in clientLayout(), under the tool bar.
-//
-// Deviation kept on purpose: buttons are 65 x 40 (glyph above caption need that
-// much to be readable with today's fonts); the bar grows with them.
 class TF_Global_Form5 : public ui::Form {
     Q_OBJECT
 public:
-    static constexpr int kButtonWidth = 65;
-    static constexpr int kButtonHeight = 40;
+    static constexpr int kButtonWidth = framework::ToolBarFrame::kButtonWidth;
+    static constexpr int kButtonHeight = framework::ToolBarFrame::kButtonHeight;
 
     explicit TF_Global_Form5(QWidget* parent = nullptr, const QString& name = QStringLiteral("F_Global_Form5"));
 
@@ -33,14 +31,14 @@ public:
     ui::Panel* Panel_Separator_1;
     ui::Bevel* Bevel_Panel;
 
-    QWidget* clientArea() const { return m_clientArea; }
-    QVBoxLayout* clientLayout() const { return m_clientLayout; }
+    QWidget* clientArea() const { return m_client.widget; }
+    QVBoxLayout* clientLayout() const { return m_client.layout; }
 
     // A speed button in the chain's style, appended to ToolBar1.
     ui::SpeedButton* addSpeedButton(const QString& name, const QString& caption, const QString& hint,
                                     QStyle::StandardPixmap glyph);
 
 private:
-    QWidget* m_clientArea;
-    QVBoxLayout* m_clientLayout;
+    framework::ToolBarFrame m_toolBar;
+    framework::ClientArea m_client;
 };

@@ -7,6 +7,7 @@
 #include "db/Query.h"
 #include "db/SilentAbort.h"
 #include "framework/TitleSort.h"
+#include "framework/ToolBarFrame.h"
 #include "grid/Column.h"
 #include "grid/TableView.h"
 #include "ui/Bevel.h"
@@ -29,9 +30,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-constexpr int kButtonWidth = 65;
-constexpr int kButtonHeight = 40;
 
 // Closes the lookup's query however Open ends.
 struct QueryCloser {
@@ -79,41 +77,19 @@ TF_PesquisaGlobal5::~TF_PesquisaGlobal5() = default;
 
 void TF_PesquisaGlobal5::createToolBar()
 {
-    Panel_ToolBar = new ui::Panel(this, QStringLiteral("Panel_ToolBar"));
-    Panel_ToolBar->setColor(Qt::white);
-    auto* bar = new QVBoxLayout(Panel_ToolBar);
-    bar->setContentsMargins(0, 0, 0, 0);
-    bar->setSpacing(0);
-    Panel_TopToolBar = new ui::Panel(Panel_ToolBar, QStringLiteral("Panel_TopToolBar"));
-    Panel_TopToolBar->setColor(Qt::white);
-    Panel_TopToolBar->setFixedHeight(5);
-    ToolBar2 = new ui::ToolBar(Panel_ToolBar, QStringLiteral("ToolBar2"));
-    ToolBar2->setColor(Qt::white);
-    ToolBar2->setFixedHeight(kButtonHeight + 4);
-    Bevel_Panel = new ui::Bevel(Panel_ToolBar, QStringLiteral("Bevel_Panel"));
-    bar->addWidget(Panel_TopToolBar);
-    bar->addWidget(ToolBar2);
-    bar->addWidget(Bevel_Panel);
-
-    const auto button = [this](const QString& name, const QString& caption, QStyle::StandardPixmap glyph) {
-        auto* b = new ui::SpeedButton(ToolBar2, name, caption);
-        b->setIcon(style()->standardIcon(glyph));
-        b->setIconSize(QSize(16, 16));
-        b->setFixedSize(kButtonWidth, kButtonHeight);
-        ToolBar2->addControl(b);
-        return b;
-    };
-    B_OK = button(QStringLiteral("B_OK"), QStringLiteral("&OK"), QStyle::SP_DialogOkButton);
-    B_Cancela = button(QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"), QStyle::SP_DialogCancelButton);
-    ToolButton2 = new ui::ToolButton(ToolBar2, QStringLiteral("ToolButton2"), ui::ToolButton::Style::Divider);
-    ToolBar2->addControl(ToolButton2);
-    Panel2 = new ui::Panel(ToolBar2, QStringLiteral("Panel2"));
-    Panel2->setFixedSize(1, kButtonHeight);
-    ToolBar2->addControl(Panel2);
-    B_Localiza = button(QStringLiteral("B_Localiza"), QStringLiteral("&Localizar"), QStyle::SP_FileDialogContentsView);
-    B_Localiza->setToolTip(QStringLiteral("Localiza um registro"));
+    framework::ToolBarFrame frame(this, QStringLiteral("ToolBar2"));
+    Panel_ToolBar = frame.panel();
+    Panel_TopToolBar = frame.topMargin();
+    ToolBar2 = frame.toolBar();
+    Bevel_Panel = frame.bevel();
+    B_OK = frame.addButton(QStringLiteral("B_OK"), QStringLiteral("&OK"), {}, QStyle::SP_DialogOkButton);
+    B_Cancela = frame.addButton(QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"), {}, QStyle::SP_DialogCancelButton);
+    ToolButton2 = frame.addSeparator(QStringLiteral("ToolButton2"), ui::ToolButton::Style::Divider);
+    Panel2 = frame.addRule(QStringLiteral("Panel2"));
+    B_Localiza = frame.addButton(QStringLiteral("B_Localiza"), QStringLiteral("&Localizar"),
+                                 QStringLiteral("Localiza um registro"), QStyle::SP_FileDialogContentsView);
     B_Localiza->setEnabled(false);
-    B_Tabela = button(QStringLiteral("B_Tabela"), QStringLiteral("&Tabela"), QStyle::SP_FileDialogDetailedView);
+    B_Tabela = frame.addButton(QStringLiteral("B_Tabela"), QStringLiteral("&Tabela"), {}, QStyle::SP_FileDialogDetailedView);
     B_Tabela->hide();
 }
 

@@ -373,34 +373,40 @@ TEST_F(GridViews, CheckBoxColumnShowsAndWritesItsCheckedAndUncheckedValues)
     EXPECT_TRUE(m_runner.failures.isEmpty()) << m_runner.failures.join(QLatin1Char('\n')).toStdString();
 }
 
-TEST_F(GridViews, CheckBoxDoesNotToggleWhenItCannotBeEdited)
+struct ReadOnlyCase {
+    const char* what;
+    bool columnReadOnly;
+    bool viewReadOnly;
+    bool cachedUpdates;
+};
+
+void PrintTo(const ReadOnlyCase& c, std::ostream* os)
 {
-    struct Case {
-        const char* what;
-        bool columnReadOnly;
-        bool viewReadOnly;
-        bool cachedUpdates;
-    };
-    const Case cases[] = {
-        {"read-only column", true, false, true},
-        {"read-only view", false, true, true},
-        {"read-only query", false, false, false},
-    };
-    for (const Case& c : cases) {
-        m_query.close();
-        grid::TableView& view = makeView();
-        grid::Column& sel = view.addColumn(QStringLiteral("SEL"), QStringLiteral("Sel"), 41);
-        sel.setCheckBox(1, 0);
-        sel.setReadOnly(c.columnReadOnly);
-        view.setReadOnly(c.viewReadOnly);
-        m_query.setCachedUpdates(c.cachedUpdates);
-        m_query.open();
-        showView();
-        clickCell(0, sel.index());
-        EXPECT_EQ(m_query.state(), db::DataSetState::Browse) << c.what;
-        EXPECT_EQ(m_query.fieldByName(QStringLiteral("SEL")).asInteger(), 0) << c.what;
-    }
+    *os << c.what;
 }
+
+class GridViewReadOnlyCheckBox : public GridViews, public ::testing::WithParamInterface<ReadOnlyCase> {};
+
+TEST_P(GridViewReadOnlyCheckBox, DoesNotToggle)
+{
+    const ReadOnlyCase& c = GetParam();
+    grid::TableView& view = makeView();
+    grid::Column& sel = view.addColumn(QStringLiteral("SEL"), QStringLiteral("Sel"), 41);
+    sel.setCheckBox(1, 0);
+    sel.setReadOnly(c.columnReadOnly);
+    view.setReadOnly(c.viewReadOnly);
+    m_query.setCachedUpdates(c.cachedUpdates);
+    m_query.open();
+    showView();
+    clickCell(0, sel.index());
+    EXPECT_EQ(m_query.state(), db::DataSetState::Browse);
+    EXPECT_EQ(m_query.fieldByName(QStringLiteral("SEL")).asInteger(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(GridViews, GridViewReadOnlyCheckBox,
+                         ::testing::Values(ReadOnlyCase{"read-only column", true, false, true},
+                                           ReadOnlyCase{"read-only view", false, true, true},
+                                           ReadOnlyCase{"read-only query", false, false, false}));
 
 TEST_F(GridViews, EnterMovesToTheNextVisibleColumnAndWrapsToTheFirst)
 {

@@ -53,6 +53,7 @@ public:
 };
 
 struct LanguageCase {
+    int from;  // the language the open form shows before the switch
     int language;
     const char* caption;
     const char* button;
@@ -61,29 +62,40 @@ struct LanguageCase {
     const char* ids0;
 };
 
-TEST(LangComponent, SwitchingTheLanguageRelabelsAnOpenForm)
+void PrintTo(const LanguageCase& c, std::ostream* os)
 {
-    const LanguageCase cases[] = {
-        {2, "Detalle", "&Nuevo", "Gravar e inserir um registro", "Datos", "Desea borrar el registro?"},
-        {3, "Detail", "&New", "Save and insert", "Data", "Do you delete record?"},
-        {1, "Detalhe", "&Novo", "Gravar e inserir um registro", "Dados", "Deseja excluir registro?"},
-        {7, "Detalhe", "&Novo", "Gravar e inserir um registro", "Dados", "Deseja excluir registro?"},
-    };
+    *os << c.from << " to " << c.language;
+}
+
+class LanguageSwitch : public ::testing::TestWithParam<LanguageCase> {};
+
+TEST_P(LanguageSwitch, RelabelsAnOpenForm)
+{
+    const LanguageCase& c = GetParam();
     lang::LangDispatcher dispatcher;
     TranslatedForm form;
     form.siLang->setDispatcher(&dispatcher);
     form.show();
-    for (const LanguageCase& c : cases) {
-        dispatcher.setActiveLanguage(c.language);
-        EXPECT_EQ(form.caption(), QString::fromUtf8(c.caption)) << c.language;
-        EXPECT_EQ(form.B_Novo->text(), QString::fromUtf8(c.button)) << c.language;
-        EXPECT_EQ(form.B_Novo->toolTip(), QString::fromUtf8(c.hint)) << c.language;
-        EXPECT_EQ(form.box->title(), QString::fromUtf8(c.box)) << c.language;
-        EXPECT_EQ(form.Novo1->text(), QString::fromUtf8(c.button)) << c.language;
-        EXPECT_EQ(form.siLang->text(QStringLiteral("IDS_0")), QString::fromUtf8(c.ids0)) << c.language;
-    }
+    dispatcher.setActiveLanguage(c.from);
+    dispatcher.setActiveLanguage(c.language);
+    EXPECT_EQ(form.caption(), QString::fromUtf8(c.caption));
+    EXPECT_EQ(form.B_Novo->text(), QString::fromUtf8(c.button));
+    EXPECT_EQ(form.B_Novo->toolTip(), QString::fromUtf8(c.hint));
+    EXPECT_EQ(form.box->title(), QString::fromUtf8(c.box));
+    EXPECT_EQ(form.Novo1->text(), QString::fromUtf8(c.button));
+    EXPECT_EQ(form.siLang->text(QStringLiteral("IDS_0")), QString::fromUtf8(c.ids0));
     EXPECT_EQ(form.siLang->text(QStringLiteral("IDS_9")), QString());
 }
+
+// A hint without a text in a language keeps the Portuguese one; back to
+// Portuguese, or to a number that names no language, every design text returns.
+INSTANTIATE_TEST_SUITE_P(
+    LangComponent, LanguageSwitch,
+    ::testing::Values(
+        LanguageCase{1, 2, "Detalle", "&Nuevo", "Gravar e inserir um registro", "Datos", "Desea borrar el registro?"},
+        LanguageCase{2, 3, "Detail", "&New", "Save and insert", "Data", "Do you delete record?"},
+        LanguageCase{3, 1, "Detalhe", "&Novo", "Gravar e inserir um registro", "Dados", "Deseja excluir registro?"},
+        LanguageCase{3, 7, "Detalhe", "&Novo", "Gravar e inserir um registro", "Dados", "Deseja excluir registro?"}));
 
 TEST(LangComponent, AFormCreatedLaterTakesTheActiveLanguage)
 {

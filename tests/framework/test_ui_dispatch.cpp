@@ -107,24 +107,32 @@ struct DialogCase {
     QString caption;
 };
 
-TEST(MessageDialog, CaptionsFollowTheKindAndTheDriverRecordsEachDialog)
+void PrintTo(const DialogCase& c, std::ostream* os)
 {
-    const DialogCase cases[] = {
-        {ui::MsgDlgType::Warning, ui::MsgDlgBtn::Ok, QStringLiteral("Aviso")},
-        {ui::MsgDlgType::Error, ui::MsgDlgBtn::Ok, QStringLiteral("Erro")},
-        {ui::MsgDlgType::Information, ui::MsgDlgBtn::Ok, QStringLiteral("Informação")},
-        {ui::MsgDlgType::Confirmation, ui::MsgDlgBtn::Yes | ui::MsgDlgBtn::No, QStringLiteral("Confirmação")},
-    };
-    test::UiDriver driver;
-    for (const DialogCase& c : cases)
-        ui::messageDlg(QStringLiteral("texto"), c.type, c.buttons);
-    ASSERT_EQ(driver.dialogs().size(), int(std::size(cases)));
-    for (size_t i = 0; i < std::size(cases); ++i) {
-        EXPECT_EQ(driver.dialogs()[int(i)].caption, cases[i].caption);
-        EXPECT_EQ(driver.dialogs()[int(i)].type, cases[i].type);
-        EXPECT_EQ(driver.dialogs()[int(i)].buttons, cases[i].buttons);
-    }
+    *os << c.caption.toStdString();
 }
+
+class MessageDialogKind : public ::testing::TestWithParam<DialogCase> {};
+
+TEST_P(MessageDialogKind, TheCaptionFollowsTheKindAndTheDriverRecordsTheDialog)
+{
+    const DialogCase& c = GetParam();
+    test::UiDriver driver;
+    ui::messageDlg(QStringLiteral("texto"), c.type, c.buttons);
+    ASSERT_EQ(driver.dialogs().size(), 1);
+    EXPECT_EQ(driver.dialogs()[0].caption, c.caption);
+    EXPECT_EQ(driver.dialogs()[0].type, c.type);
+    EXPECT_EQ(driver.dialogs()[0].buttons, c.buttons);
+    EXPECT_EQ(driver.dialogs()[0].text, QStringLiteral("texto"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MessageDialog, MessageDialogKind,
+    ::testing::Values(DialogCase{ui::MsgDlgType::Warning, ui::MsgDlgBtn::Ok, QStringLiteral("Aviso")},
+                      DialogCase{ui::MsgDlgType::Error, ui::MsgDlgBtn::Ok, QStringLiteral("Erro")},
+                      DialogCase{ui::MsgDlgType::Information, ui::MsgDlgBtn::Ok, QStringLiteral("Informação")},
+                      DialogCase{ui::MsgDlgType::Confirmation, ui::MsgDlgBtn::Yes | ui::MsgDlgBtn::No,
+                                 QStringLiteral("Confirmação")}));
 
 TEST(MessageDialog, ScriptedAnswersComeBackAsModalResultsInOrder)
 {
@@ -148,30 +156,38 @@ struct KeyCase {
     int expected;
 };
 
-// The real dialog: its buttons, Esc and Enter give the results callers compare.
-TEST(MessageDialog, RealDialogAnswersEscAndEnterAsTheOriginalDid)
+void PrintTo(const KeyCase& c, std::ostream* os)
 {
-    const KeyCase cases[] = {
-        {ui::MsgDlgBtn::Yes | ui::MsgDlgBtn::No, Qt::Key_Escape, ui::mrNo},
-        {ui::MsgDlgBtn::Yes | ui::MsgDlgBtn::No | ui::MsgDlgBtn::Cancel, Qt::Key_Escape, ui::mrCancel},
-        {ui::MsgDlgBtn::Ok, Qt::Key_Escape, ui::mrOk},
-        {ui::MsgDlgBtn::Yes | ui::MsgDlgBtn::No, Qt::Key_Return, ui::mrYes},
-        {ui::MsgDlgBtn::Ok | ui::MsgDlgBtn::Cancel, Qt::Key_Return, ui::mrOk},
-    };
-    for (const KeyCase& c : cases) {
-        QStringList captions;
-        QTimer::singleShot(0, [&] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            ASSERT_NE(box, nullptr);
-            for (QAbstractButton* b : box->buttons())
-                captions << b->text();
-            QTest::keyClick(box, Qt::Key(c.key));
-        });
-        EXPECT_EQ(ui::messageDlg(QStringLiteral("Deseja gravar?"), ui::MsgDlgType::Confirmation, c.buttons), c.expected);
-        for (const QString& caption : captions)
-            EXPECT_TRUE(QStringList({"&Sim", "&Não", "OK", "Cancelar"}).contains(caption)) << caption.toStdString();
-    }
+    *os << "buttons " << c.buttons.toInt() << " key " << c.key;
 }
+
+class RealMessageDialog : public ::testing::TestWithParam<KeyCase> {};
+
+// The real dialog: its buttons, Esc and Enter give the results callers compare.
+TEST_P(RealMessageDialog, AnswersEscAndEnterAsTheOriginalDid)
+{
+    const KeyCase& c = GetParam();
+    QStringList captions;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        for (QAbstractButton* b : box->buttons())
+            captions << b->text();
+        QTest::keyClick(box, Qt::Key(c.key));
+    });
+    EXPECT_EQ(ui::messageDlg(QStringLiteral("Deseja gravar?"), ui::MsgDlgType::Confirmation, c.buttons), c.expected);
+    EXPECT_FALSE(captions.isEmpty());
+    for (const QString& caption : captions)
+        EXPECT_TRUE(QStringList({"&Sim", "&Não", "OK", "Cancelar"}).contains(caption)) << caption.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MessageDialog, RealMessageDialog,
+    ::testing::Values(KeyCase{ui::MsgDlgBtn::Yes | ui::MsgDlgBtn::No, Qt::Key_Escape, ui::mrNo},
+                      KeyCase{ui::MsgDlgBtn::Yes | ui::MsgDlgBtn::No | ui::MsgDlgBtn::Cancel, Qt::Key_Escape, ui::mrCancel},
+                      KeyCase{ui::MsgDlgBtn::Ok, Qt::Key_Escape, ui::mrOk},
+                      KeyCase{ui::MsgDlgBtn::Yes | ui::MsgDlgBtn::No, Qt::Key_Return, ui::mrYes},
+                      KeyCase{ui::MsgDlgBtn::Ok | ui::MsgDlgBtn::Cancel, Qt::Key_Return, ui::mrOk}));
 
 TEST(BusyCursor, ShowsTheHourglassAndRestoresItAlsoWhenTheWorkFails)
 {

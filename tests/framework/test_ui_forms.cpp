@@ -150,24 +150,33 @@ struct ShortcutCase {
     const char* item;
 };
 
-TEST(FormKeys, MenuShortcutsOfTheFormRunTheirItems)
+void PrintTo(const ShortcutCase& c, std::ostream* os)
 {
-    const ShortcutCase cases[] = {
-        {Qt::Key_S, Qt::ControlModifier, "Grava1"},  {Qt::Key_Delete, Qt::ControlModifier, "Exclui1"},
-        {Qt::Key_F, Qt::ControlModifier, "Filtro1"}, {Qt::Key_P, Qt::ControlModifier, "Imprime1"},
-        {Qt::Key_Return, Qt::AltModifier, "Altera1"}, {Qt::Key_Enter, Qt::AltModifier | Qt::KeypadModifier, "Altera1"},
-        {Qt::Key_F4, Qt::AltModifier, "Sair1"},
-    };
+    *os << c.item << " key " << c.key;
+}
+
+class FormShortcut : public ::testing::TestWithParam<ShortcutCase> {};
+
+TEST_P(FormShortcut, RunsItsMenuItemAndTypesNothing)
+{
+    const ShortcutCase& c = GetParam();
     SampleForm form;
     ASSERT_TRUE(test::UiDriver::activate(&form));
     form.edit1->setFocus();
-    for (const ShortcutCase& c : cases) {
-        form.clicked.clear();
-        test::UiDriver::press(c.key, c.modifiers);
-        EXPECT_EQ(form.clicked, QStringList{QString::fromLatin1(c.item)}) << c.item;
-    }
+    test::UiDriver::press(c.key, c.modifiers);
+    EXPECT_EQ(form.clicked, QStringList{QString::fromLatin1(c.item)});
     EXPECT_TRUE(form.edit1->text().isEmpty());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    FormKeys, FormShortcut,
+    ::testing::Values(ShortcutCase{Qt::Key_S, Qt::ControlModifier, "Grava1"},
+                      ShortcutCase{Qt::Key_Delete, Qt::ControlModifier, "Exclui1"},
+                      ShortcutCase{Qt::Key_F, Qt::ControlModifier, "Filtro1"},
+                      ShortcutCase{Qt::Key_P, Qt::ControlModifier, "Imprime1"},
+                      ShortcutCase{Qt::Key_Return, Qt::AltModifier, "Altera1"},
+                      ShortcutCase{Qt::Key_Enter, Qt::AltModifier | Qt::KeypadModifier, "Altera1"},
+                      ShortcutCase{Qt::Key_F4, Qt::AltModifier, "Sair1"}));
 
 TEST(FormKeys, TheFocusedControlsMenusComeBeforeTheFormsAndDisabledItemsAreSkipped)
 {
