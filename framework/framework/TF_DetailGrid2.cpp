@@ -23,6 +23,7 @@ TF_DetailGrid2::TF_DetailGrid2(QWidget* parent, const QString& name)
     : ui::Form(parent, name), m_editor(*this, MainTable, OnCommit, SavedObjects, SavedObjectsCount)
 {
     setCaption(QStringLiteral("F_DetailGrid2"));
+    OnCommit = [](bool) {};
     setWindowFlags(Qt::Window | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint
                    | Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
     setKeyPreview(true);
@@ -212,11 +213,9 @@ void TF_DetailGrid2::FormClose(QObject* /*Sender*/, ui::Form::CloseAction& Actio
                        [this] { Cancela(); }, Action);
 }
 
-void TF_DetailGrid2::FormCreate(QObject* /*Sender*/)
-{
-    OnCommit = [](bool) {};
-    SavedObjectsCount = 0;
-}
+// The commit hook's default and the empty saved-state table are there from
+// construction, so a screen's constructor may set its own hook.
+void TF_DetailGrid2::FormCreate(QObject* /*Sender*/) {}
 
 void TF_DetailGrid2::FormKeyPress(QObject* /*Sender*/, QChar& Key)
 {

@@ -26,6 +26,7 @@ TF_DetailGrid5::TF_DetailGrid5(QWidget* parent, const QString& name)
     : ui::Form(parent, name), m_editor(*this, MainTable, OnCommit, SavedObjects, SavedObjectsCount)
 {
     setCaption(QStringLiteral("F_DetailGrid5"));
+    OnCommit = [](bool) {};
     setWindowFlags(Qt::Window | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint
                    | Qt::WindowTitleHint);
     setKeyPreview(true);
@@ -233,10 +234,12 @@ void TF_DetailGrid5::FormClose(QObject* /*Sender*/, ui::Form::CloseAction& Actio
                        Action);
 }
 
+// Runs once the whole screen exists: what the screen's constructor set stays;
+// only a FirstTabField left unset becomes the designed active control.
 void TF_DetailGrid5::FormCreate(QObject* /*Sender*/)
 {
-    OnCommit = [](bool) {};
-    FirstTabField = activeControl();
+    if (!FirstTabField)
+        FirstTabField = activeControl();
 }
 
 void TF_DetailGrid5::FormKeyPress(QObject* /*Sender*/, QChar& Key)

@@ -168,40 +168,45 @@ struct UserCase {
     bool savesChanges;  // the detail opened by Alt+Enter can save
 };
 
-TEST_F(DemoScreen, TheDemoUsersRightsDisableTheRightCommands)
+void PrintTo(const UserCase& c, std::ostream* os)
 {
-    const UserCase cases[] = {
-        {suite::DemoGenerator::kUserAll, true, true},
-        {suite::DemoGenerator::kUserNoUpdate, true, false},
-        {suite::DemoGenerator::kUserNoDelete, false, true},
-    };
-    for (const UserCase& c : cases) {
-        openAs(c.user);
-        driver.clearDialogs();
-        EXPECT_TRUE(list->B_Novo->isEnabled()) << c.user;
-        EXPECT_TRUE(list->B_Altera->isEnabled()) << c.user << ": the detail form enforces the change right";
-        EXPECT_EQ(list->B_Exclui->isEnabled(), c.deletes) << c.user;
-        EXPECT_EQ(list->Exclui1->isEnabled(), c.deletes) << c.user;
-
-        ASSERT_TRUE(list->MainTable().locate(QStringLiteral("CODIGO_ALMOXARIFADO"), {kSpareWarehouse}));
-        bool canSave = !c.savesChanges;
-        driver.whenModalShown([&](ui::Form& f) {
-            auto& detail = static_cast<DemoWarehouseDetail&>(f);
-            canSave = detail.B_Grava->isEnabled() && detail.Grava1->isEnabled();
-            retype(detail.dbedtNome, QStringLiteral("NOME DIGITADO"));
-            if (canSave)
-                driver.answer(ui::mrNo);  // asked at close: leave without saving
-            test::UiDriver::press(Qt::Key_Escape);
-        });
-        test::UiDriver::press(Qt::Key_Return, Qt::AltModifier);
-        EXPECT_EQ(canSave, c.savesChanges) << c.user;
-        EXPECT_EQ(storedName(kSpareWarehouse).toString(), QStringLiteral("ALMOXARIFADO PROVISÓRIO")) << c.user;
-
-        driver.clearDialogs();
-        test::UiDriver::press(Qt::Key_Delete, Qt::ControlModifier);  // unscripted: answered No
-        EXPECT_EQ(driver.dialogs().size(), c.deletes ? 1 : 0) << c.user;
-        EXPECT_TRUE(storedName(kSpareWarehouse).isValid()) << c.user;
-    }
+    *os << c.user;
 }
+
+class DemoScreenRights : public DemoScreen, public ::testing::WithParamInterface<UserCase> {};
+
+TEST_P(DemoScreenRights, TheUsersRightsDisableTheRightCommands)
+{
+    const UserCase& c = GetParam();
+    openAs(c.user);
+    EXPECT_TRUE(list->B_Novo->isEnabled());
+    EXPECT_TRUE(list->B_Altera->isEnabled()) << "the detail form enforces the change right";
+    EXPECT_EQ(list->B_Exclui->isEnabled(), c.deletes);
+    EXPECT_EQ(list->Exclui1->isEnabled(), c.deletes);
+
+    ASSERT_TRUE(list->MainTable().locate(QStringLiteral("CODIGO_ALMOXARIFADO"), {kSpareWarehouse}));
+    bool canSave = !c.savesChanges;
+    driver.whenModalShown([&](ui::Form& f) {
+        auto& detail = static_cast<DemoWarehouseDetail&>(f);
+        canSave = detail.B_Grava->isEnabled() && detail.Grava1->isEnabled();
+        retype(detail.dbedtNome, QStringLiteral("NOME DIGITADO"));
+        if (canSave)
+            driver.answer(ui::mrNo);  // asked at close: leave without saving
+        test::UiDriver::press(Qt::Key_Escape);
+    });
+    test::UiDriver::press(Qt::Key_Return, Qt::AltModifier);
+    EXPECT_EQ(canSave, c.savesChanges);
+    EXPECT_EQ(storedName(kSpareWarehouse).toString(), QStringLiteral("ALMOXARIFADO PROVISÓRIO"));
+
+    driver.clearDialogs();
+    test::UiDriver::press(Qt::Key_Delete, Qt::ControlModifier);  // unscripted: answered No
+    EXPECT_EQ(driver.dialogs().size(), c.deletes ? 1 : 0);
+    EXPECT_TRUE(storedName(kSpareWarehouse).isValid());
+}
+
+INSTANTIATE_TEST_SUITE_P(DemoScreen, DemoScreenRights,
+                         ::testing::Values(UserCase{suite::DemoGenerator::kUserAll, true, true},
+                                           UserCase{suite::DemoGenerator::kUserNoUpdate, true, false},
+                                           UserCase{suite::DemoGenerator::kUserNoDelete, false, true}));
 
 } // namespace
