@@ -3,6 +3,7 @@
 #include "db/DataSource.h"
 #include "db/Query.h"
 #include "db/UpdateSql.h"
+#include "framework/DetailOperations.h"
 #include "framework/EnterRule.h"
 #include "framework/TitleSort.h"
 #include "framework/UserRights.h"
@@ -169,6 +170,7 @@ void TF_EntryGrid5::bindHandlers()
     onClose = [this](QObject* s, CloseAction& a) { FormClose(s, a); };
     onDestroy = [this](QObject* s) { FormDestroy(s); };
     onKeyPress = [this](QObject* s, QChar& k) { FormKeyPress(s, k); };
+    B_Novo->onClick = [this](QObject* s) { B_NovoClick(s); };
     B_Altera->onClick = [this](QObject* s) { B_AlteraClick(s); };
     B_Exclui->onClick = [this](QObject* s) { B_ExcluiClick(s); };
     B_Localiza->onClick = [this](QObject* s) { B_LocalizaClick(s); };
@@ -269,9 +271,41 @@ void TF_EntryGrid5::sortBy(db::Query& query, const QString& orderByLine)
     query.open();
 }
 
-void TF_EntryGrid5::B_AlteraClick(QObject* /*Sender*/) {}
+void TF_EntryGrid5::setMainView(grid::TableView* view)
+{
+    m_mainView = view;
+    if (!view->dataSource())
+        view->setDataSource(m_dsMainTable.get());
+    if (!Grid && !cxGridTV && !cxGridBandTV) {
+        if (auto* banded = qobject_cast<grid::BandedTableView*>(view))
+            cxGridBandTV = banded;
+        else
+            cxGridTV = view;
+    }
+    view->onTitleClick = [this, view](grid::Column& column) { CliqueTituloCxGrid(view, &column); };
+    view->onDblClick = [this] {
+        if (B_Altera->isEnabled())
+            B_Altera->performClick();
+    };
+}
 
-void TF_EntryGrid5::B_ExcluiClick(QObject* /*Sender*/) {}
+void TF_EntryGrid5::B_NovoClick(QObject* /*Sender*/)
+{
+    if (m_detail)
+        m_detail->newRecord(*m_mainTable);
+}
+
+void TF_EntryGrid5::B_AlteraClick(QObject* /*Sender*/)
+{
+    if (m_detail)
+        m_detail->changeRecord(*m_mainTable);
+}
+
+void TF_EntryGrid5::B_ExcluiClick(QObject* /*Sender*/)
+{
+    if (m_detail)
+        m_detail->deleteRecord(*m_mainTable);
+}
 
 void TF_EntryGrid5::B_LocalizaClick(QObject* /*Sender*/)
 {

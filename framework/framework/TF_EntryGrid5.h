@@ -12,6 +12,9 @@ class DataSource;
 class Query;
 class UpdateSql;
 }
+namespace framework {
+class DetailOperations;
+}
 namespace grid {
 class BandedTableView;
 class Column;
@@ -36,10 +39,13 @@ class ToolButton;
 // the list fills and empties and re-sorts MainTable by a column title. What new,
 // change and delete do, and the SQL of the list, belong to the derived screen.
 //
+// A list-plus-detail screen gives the list its detail form (setDetailForm) and
+// its grid (setMainView) once: new, change and delete, their shortcuts, the
+// double click and the title sort are then wired (framework/README.md).
+//
 // Handlers are virtual members bound to the events in the constructor; a derived
 // screen overrides one (B_AlteraClick, FormShow ...) and calls the base version
-// first. B_Novo has no handler in the base: the derived screen assigns
-// B_Novo->onClick.
+// first, or assigns the slot (B_Novo->onClick) to replace what it runs.
 class TF_EntryGrid5 : public ui::Form {
     Q_OBJECT
 public:
@@ -94,6 +100,17 @@ public:
     QWidget* clientArea() const { return m_clientArea; }
     QVBoxLayout* clientLayout() const { return m_clientLayout; }
 
+    // New, change and delete run the detail form's operations on MainTable;
+    // without a detail form they do nothing, as in the original base.
+    void setDetailForm(framework::DetailOperations* detail) { m_detail = detail; }
+    framework::DetailOperations* detailForm() const { return m_detail; }
+    // The grid of the list: it shows MainTable (unless it was given another data
+    // source), B_Print prints it (unless a grid to print was set), a double
+    // click changes the row when B_Altera is enabled, and a title click sorts
+    // MainTable by the column (CliqueTituloCxGrid).
+    void setMainView(grid::TableView* view);
+    grid::TableView* mainView() const { return m_mainView; }
+
     void Ativa_Desativa_Botoes();
     void CliqueTitulo(grid::Column& Column);
     // Sorts by the view's focused column: "DESC" when that column is sorted
@@ -105,6 +122,7 @@ public:
     virtual void FormClose(QObject* Sender, ui::Form::CloseAction& Action);
     virtual void FormDestroy(QObject* Sender);
     virtual void FormKeyPress(QObject* Sender, QChar& Key);
+    virtual void B_NovoClick(QObject* Sender);
     virtual void B_AlteraClick(QObject* Sender);
     virtual void B_ExcluiClick(QObject* Sender);
     virtual void B_LocalizaClick(QObject* Sender);
@@ -138,4 +156,6 @@ private:
     std::unique_ptr<db::UpdateSql> m_updCriterio;
     QWidget* m_clientArea;
     QVBoxLayout* m_clientLayout;
+    framework::DetailOperations* m_detail = nullptr;
+    grid::TableView* m_mainView = nullptr;
 };
