@@ -604,6 +604,37 @@ void QueryPrivate::writeDelete(RowStore::RowId id)
     rows.hide(id);
 }
 
+// Values are compared as text, so a field set to what it already held (a number
+// typed back as it was) leaves the record unchanged.
+bool QueryPrivate::isModified()
+{
+    if (!active || !ensureFetched(1))
+        return false;
+    for (size_t column = 0; column < fields.size(); ++column) {
+        const int c = int(column);
+        if (fields[column]->isBlob() && fieldModified(c))
+            return true;
+        if (state == DataSetState::Edit && fieldValue(c).toString() != fieldOldValue(c).toString())
+            return true;
+        if (state == DataSetState::Insert && !isNullValue(fieldValue(c)))
+            return true;
+    }
+    return false;
+}
+
+UpdateStatus QueryPrivate::updateStatusOf(RowStore::RowId id) const
+{
+    const RowStore::Change* change = id < 0 ? nullptr : rows.changeOf(id);
+    if (!change)
+        return UpdateStatus::Unmodified;
+    switch (change->kind) {
+    case RowStore::Kind::Modified: return UpdateStatus::Modified;
+    case RowStore::Kind::Inserted: return UpdateStatus::Inserted;
+    case RowStore::Kind::Deleted: return UpdateStatus::Deleted;
+    }
+    return UpdateStatus::Unmodified;
+}
+
 void QueryPrivate::checkBrowseMode()
 {
     if (!isEditing(state))
