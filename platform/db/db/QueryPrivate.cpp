@@ -6,6 +6,7 @@
 #include "db/NativeConnection.h"
 #include "db/NativeStatement.h"
 #include "db/SqlParameterNames.h"
+#include "db/Transaction.h"
 #include "db/UpdateSql.h"
 #include "db/ValueConversion.h"
 
@@ -684,19 +685,10 @@ void QueryPrivate::applyUpdates()
     if (!updateObject)
         throw DbError(QStringLiteral("The query has no update object to write its cached changes"));
     Database& database = m_database ? *m_database : q.database();
-    const bool ownTransaction = !database.inTransaction();
-    if (ownTransaction)
-        database.startTransaction();
-    try {
-        applyChanges(database);
-    } catch (...) {
-        // Nothing of a failed apply may stay written; the cache stays pending for a retry.
-        if (ownTransaction && database.inTransaction())
-            database.rollback();
-        throw;
-    }
-    if (ownTransaction)
-        database.commit();
+    // Nothing of a failed apply may stay written; the cache stays pending for a retry.
+    Transaction transaction(database);
+    applyChanges(database);
+    transaction.commit();
 }
 
 void QueryPrivate::applyChanges(Database&)
