@@ -276,6 +276,7 @@ void Query::deleteRecord()
 }
 
 void Query::checkBrowseMode() { m_d->checkBrowseMode(); }
+bool Query::isModified() const { return m_d->isModified(); }
 
 // ---------------------------------------------------------------- cached updates
 
@@ -301,6 +302,18 @@ void Query::applyUpdates()
 void Query::commitUpdates() { m_d->commitUpdates(); }
 void Query::cancelUpdates() { m_d->cancelUpdates(); }
 void Query::revertRecord() { m_d->revertRecord(); }
+
+UpdateStatus Query::updateStatus() const
+{
+    return m_d->active ? m_d->updateStatusOf(m_d->currentId()) : UpdateStatus::Unmodified;
+}
+
+UpdateStatus Query::updateStatus(Bookmark bookmark) const
+{
+    if (!m_d->active || bookmark < 0 || bookmark > std::numeric_limits<RowStore::RowId>::max())
+        return UpdateStatus::Unmodified;
+    return m_d->updateStatusOf(RowStore::RowId(bookmark));
+}
 
 // ---------------------------------------------------------------- data sources
 

@@ -5,6 +5,7 @@
 #include "db/FieldType.h"
 #include "db/Params.h"
 #include "db/SqlLines.h"
+#include "db/UpdateStatus.h"
 
 #include <QString>
 #include <QStringList>
@@ -129,6 +130,11 @@ public:
     void cancel();
     void deleteRecord();
     void checkBrowseMode();  // posts a pending edit or insert
+    // Whether the record being edited or inserted differs from what it was: a large
+    // object set since the edit began; in Edit state a field whose value and old
+    // value differ as text; in Insert state a field that is not null. False in
+    // Browse state and on a closed or empty query.
+    bool isModified() const;
 
     // --- cached updates ---
     bool cachedUpdates() const;
@@ -140,6 +146,10 @@ public:
     void commitUpdates();
     void cancelUpdates();
     void revertRecord();     // the current row back as it was read
+    UpdateStatus updateStatus() const;                   // of the current record
+    // Of any row the open query holds, a deleted one too (its bookmark is no longer
+    // valid for moving there); Unmodified for a bookmark the query does not know.
+    UpdateStatus updateStatus(Bookmark bookmark) const;
 
     // --- events ---
     std::function<void(Query&)> beforeOpen, afterOpen, beforeClose, afterClose;

@@ -6,6 +6,7 @@
 #include "db/NativeConnection.h"
 #include "db/NativeStatement.h"
 #include "db/SqlParameterNames.h"
+#include "db/Transaction.h"
 #include "db/UpdateSql.h"
 #include "db/ValueConversion.h"
 
@@ -604,6 +605,37 @@ void QueryPrivate::writeDelete(RowStore::RowId id)
     rows.hide(id);
 }
 
+// Values are compared as text, so a field set to what it already held (a number
+// typed back as it was) leaves the record unchanged.
+bool QueryPrivate::isModified()
+{
+    if (!active || !ensureFetched(1))
+        return false;
+    for (size_t column = 0; column < fields.size(); ++column) {
+        const int c = int(column);
+        if (fields[column]->isBlob() && fieldModified(c))
+            return true;
+        if (state == DataSetState::Edit && fieldValue(c).toString() != fieldOldValue(c).toString())
+            return true;
+        if (state == DataSetState::Insert && !isNullValue(fieldValue(c)))
+            return true;
+    }
+    return false;
+}
+
+UpdateStatus QueryPrivate::updateStatusOf(RowStore::RowId id) const
+{
+    const RowStore::Change* change = id < 0 ? nullptr : rows.changeOf(id);
+    if (!change)
+        return UpdateStatus::Unmodified;
+    switch (change->kind) {
+    case RowStore::Kind::Modified: return UpdateStatus::Modified;
+    case RowStore::Kind::Inserted: return UpdateStatus::Inserted;
+    case RowStore::Kind::Deleted: return UpdateStatus::Deleted;
+    }
+    return UpdateStatus::Unmodified;
+}
+
 void QueryPrivate::checkBrowseMode()
 {
     if (!isEditing(state))
@@ -653,19 +685,10 @@ void QueryPrivate::applyUpdates()
     if (!updateObject)
         throw DbError(QStringLiteral("The query has no update object to write its cached changes"));
     Database& database = m_database ? *m_database : q.database();
-    const bool ownTransaction = !database.inTransaction();
-    if (ownTransaction)
-        database.startTransaction();
-    try {
-        applyChanges(database);
-    } catch (...) {
-        // Nothing of a failed apply may stay written; the cache stays pending for a retry.
-        if (ownTransaction && database.inTransaction())
-            database.rollback();
-        throw;
-    }
-    if (ownTransaction)
-        database.commit();
+    // Nothing of a failed apply may stay written; the cache stays pending for a retry.
+    Transaction transaction(database);
+    applyChanges(database);
+    transaction.commit();
 }
 
 void QueryPrivate::applyChanges(Database&)

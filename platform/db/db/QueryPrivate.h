@@ -58,6 +58,8 @@ public:
     void deleteRecord();
     void checkBrowseMode();
     bool canModify() const;
+    bool isModified();
+    UpdateStatus updateStatusOf(RowStore::RowId id) const;
 
     // --- cached updates ---
     void applyUpdates();
