@@ -39,7 +39,9 @@ void TF_Consult_Form5::B_LocalizaClick(QObject* /*Sender*/)
     setActiveControl(nullptr);
 }
 
+// A view not bound to a query yet has nothing to sort.
 void TF_Consult_Form5::CliqueTitulo(grid::Column& Column)
 {
-    framework::sortByColumnTitle(*Column.view().query(), Column.fieldName());
+    if (db::Query* query = Column.view().query())
+        framework::sortByColumnTitle(*query, Column.fieldName());
 }

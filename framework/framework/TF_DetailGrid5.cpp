@@ -195,9 +195,11 @@ void TF_DetailGrid5::ExecutaOnExit()
     m_editor.finishFocusedEdit(false);
 }
 
+// A view not bound to a query yet has nothing to sort.
 void TF_DetailGrid5::CliqueTitulo(grid::Column& Column)
 {
-    framework::sortByColumnTitle(*Column.view().query(), Column.fieldName());
+    if (db::Query* query = Column.view().query())
+        framework::sortByColumnTitle(*query, Column.fieldName());
 }
 
 // --- view-only display ----------------------------------------------------
