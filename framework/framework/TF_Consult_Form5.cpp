@@ -39,9 +39,7 @@ void TF_Consult_Form5::B_LocalizaClick(QObject* /*Sender*/)
     setActiveControl(nullptr);
 }
 
-// A view not bound to a query yet has nothing to sort.
 void TF_Consult_Form5::CliqueTitulo(grid::Column& Column)
 {
-    if (db::Query* query = Column.view().query())
-        framework::sortByColumnTitle(*query, Column.fieldName());
+    framework::sortByColumnTitle(Column);
 }

@@ -195,11 +195,9 @@ void TF_DetailGrid5::ExecutaOnExit()
     m_editor.finishFocusedEdit(false);
 }
 
-// A view not bound to a query yet has nothing to sort.
 void TF_DetailGrid5::CliqueTitulo(grid::Column& Column)
 {
-    if (db::Query* query = Column.view().query())
-        framework::sortByColumnTitle(*query, Column.fieldName());
+    framework::sortByColumnTitle(Column);
 }
 
 // --- view-only display ----------------------------------------------------

@@ -231,10 +231,13 @@ void TF_EntryGrid5::Ativa_Desativa_Botoes()
 
 void TF_EntryGrid5::CliqueTitulo(grid::Column& Column)
 {
-    db::Query* query = Column.view().query();
+    grid::TableView& view = Column.view();
+    db::Query* query = view.query();
     if (!query)
         return;
-    sortBy(*query, QStringLiteral("ORDER BY ") + framework::quotedIdentifier(Column.fieldName()));
+    const QString fieldName = Column.fieldName();
+    sortBy(*query, QStringLiteral("ORDER BY ") + framework::quotedIdentifier(fieldName));
+    view.showSortOrder(fieldName, grid::SortOrder::Ascending);
 }
 
 void TF_EntryGrid5::CliqueTituloCxGrid(grid::TableView* pGrid, grid::Column* /*Column*/)
@@ -246,10 +249,11 @@ void TF_EntryGrid5::CliqueTituloCxGrid(grid::TableView* pGrid, grid::Column* /*C
     grid::Column* focused = pGrid->focusedColumn();
     if (!query || !focused)
         return;
-    const QString direction = focused->sortOrder() == grid::SortOrder::Ascending ? QStringLiteral("DESC")
-                                                                                 : QStringLiteral("ASC");
-    sortBy(*query, QStringLiteral("ORDER BY ") + framework::quotedIdentifier(focused->fieldName()) + QLatin1Char(' ')
-                       + direction);
+    const bool descending = focused->sortOrder() == grid::SortOrder::Ascending;
+    const QString fieldName = focused->fieldName();
+    sortBy(*query, QStringLiteral("ORDER BY ") + framework::quotedIdentifier(fieldName) + QLatin1Char(' ')
+                       + (descending ? QStringLiteral("DESC") : QStringLiteral("ASC")));
+    pGrid->showSortOrder(fieldName, descending ? grid::SortOrder::Descending : grid::SortOrder::Ascending);
 }
 
 // Everything from the last ORDER BY marker on is replaced; a SQL without a WHERE

@@ -141,6 +141,20 @@ TEST_F(EntryGrid5, TitleSortsKeepOneOrderByAndTheFilterWhereClause)
     EXPECT_EQ(m_form->MainTable().fieldByName(QStringLiteral("ID")).asInteger(), 1);
 }
 
+// The list sorts ascending on every title click; the view's own toggle used to
+// show descending after the second one.
+TEST_F(EntryGrid5, TheTitleArrowShowsTheAscendingOrderOfEveryClick)
+{
+    openList({});
+    m_view->onTitleClick = [this](grid::Column& c) { m_form->CliqueTitulo(c); };
+    for (int click = 1; click <= 2; ++click) {
+        m_view->clickTitle(m_view->column(1));
+        EXPECT_EQ(m_view->column(1).sortOrder(), grid::SortOrder::Ascending) << "click " << click;
+        EXPECT_EQ(m_view->column(0).sortOrder(), grid::SortOrder::None) << "click " << click;
+        EXPECT_EQ(m_form->MainTable().fieldByName(QStringLiteral("DESCRICAO")).asString(), QStringLiteral("Primeiro"));
+    }
+}
+
 TEST_F(EntryGrid5, SqlWithoutMarkersGetsThemAppended)
 {
     db::Query& q = m_form->MainTable();
@@ -161,8 +175,11 @@ TEST_F(EntryGrid5, GridViewTitleClicksSortAscendingThenDescending)
     m_view->clickTitle(m_view->column(1));
     EXPECT_EQ(m_form->MainTable().sql().lines().last(), QStringLiteral("ORDER BY \"DESCRICAO\" DESC"));
     EXPECT_EQ(m_form->MainTable().fieldByName(QStringLiteral("DESCRICAO")).asString(), QStringLiteral("Segundo"));
+    EXPECT_EQ(m_view->column(1).sortOrder(), grid::SortOrder::Descending);
     m_view->clickTitle(m_view->column(0));
     EXPECT_EQ(m_form->MainTable().sql().lines().last(), QStringLiteral("ORDER BY \"ID\" ASC"));
+    EXPECT_EQ(m_view->column(0).sortOrder(), grid::SortOrder::Ascending);
+    EXPECT_EQ(m_view->column(1).sortOrder(), grid::SortOrder::None);
 }
 
 TEST_F(EntryGrid5, FilterAndPrintDoNothingYetAndEnterMovesTheGridColumn)

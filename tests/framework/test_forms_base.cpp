@@ -117,6 +117,24 @@ TEST(ConsultForm, TitleSortsKeepOneOrderByAtTheEnd)
     EXPECT_EQ(query.sql().lines(), original + byPrice);
 }
 
+// Always ascending, so the arrow too: the view's own toggle used to show
+// descending after the second click.
+TEST(ConsultForm, TheTitleArrowShowsTheAscendingOrderOfEveryClick)
+{
+    test::UiMemoryTable table;
+    ConsultScreen form(table.source());
+    table.query().sql().setText(QStringLiteral("select id, name, price from item"));
+    table.query().open();
+    form.view->onTitleClick = [&form](grid::Column& c) { form.CliqueTitulo(c); };
+    for (int click = 1; click <= 2; ++click) {
+        form.view->clickTitle(form.view->column(1));
+        EXPECT_EQ(form.view->column(1).sortOrder(), grid::SortOrder::Ascending) << "click " << click;
+    }
+    form.view->clickTitle(form.view->column(2));
+    EXPECT_EQ(form.view->column(1).sortOrder(), grid::SortOrder::None);
+    EXPECT_EQ(form.view->column(2).sortOrder(), grid::SortOrder::Ascending);
+}
+
 TEST(ConsultForm, ASortTheDatabaseRefusesPropagatesAndRestoresTheCursor)
 {
     test::UiMemoryTable table;
