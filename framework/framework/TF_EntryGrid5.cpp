@@ -3,6 +3,7 @@
 #include "db/DataSource.h"
 #include "db/Query.h"
 #include "db/UpdateSql.h"
+#include "framework/DataSetWatch.h"
 #include "framework/EnterRule.h"
 #include "framework/SharedDispatcher.h"
 #include "framework/TitleSort.h"
@@ -184,6 +185,9 @@ void TF_EntryGrid5::bindHandlers()
     m_mainTable->afterOpen = [this](db::Query&) { MainTableAfterOpen(); };
     m_mainTable->afterPost = [this](db::Query&) { MainTableAfterPost(); };
     m_mainTable->afterDelete = [this](db::Query&) { MainTableAfterDelete(); };
+    // A refused deletion or a cancel puts rows back (or takes them away) without
+    // any after-event: the command states follow the rows themselves.
+    m_commandStates = std::make_unique<framework::DataSetWatch>(*m_dsMainTable, [this] { Ativa_Desativa_Botoes(); });
 }
 
 void TF_EntryGrid5::FormCreate(QObject* /*Sender*/) {}

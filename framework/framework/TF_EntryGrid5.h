@@ -12,6 +12,9 @@ class DataSource;
 class Query;
 class UpdateSql;
 }
+namespace framework {
+class DataSetWatch;
+}
 namespace grid {
 class BandedTableView;
 class Column;
@@ -136,6 +139,7 @@ private:
     std::unique_ptr<db::DataSource> m_dsMainTable;
     std::unique_ptr<db::Query> m_criterio;
     std::unique_ptr<db::UpdateSql> m_updCriterio;
+    std::unique_ptr<framework::DataSetWatch> m_commandStates;
     QWidget* m_clientArea;
     QVBoxLayout* m_clientLayout;
 };

@@ -1,12 +1,16 @@
 // The list form TF_EntryGrid5: command states from rows and rights, the
 // shortcuts of the commands, and title sorts that keep one ORDER BY.
 #include "db/Database.h"
+#include "db/DbError.h"
 #include "db/Query.h"
+#include "db/UpdateSql.h"
+#include "framework/TF_DetailGrid5.h"
 #include "framework/TF_EntryGrid5.h"
 #include "grid/Column.h"
 #include "grid/TableView.h"
 #include "support/UiDriver.h"
 #include "ui/MenuItem.h"
+#include "ui/ModalResult.h"
 #include "ui/SpeedButton.h"
 
 #include <QVBoxLayout>
@@ -97,6 +101,39 @@ TEST_F(EntryGrid5, CommandStatesFollowRowsRightsAndHiddenButtons)
         EXPECT_TRUE(m_form->Filtro1->isEnabled()) << c.what;
         EXPECT_TRUE(m_form->Sair1->isEnabled()) << c.what;
     }
+}
+
+// Change, delete and print used to stay disabled with a row back on screen
+// after a deletion the database refused: the row came back without any
+// after-event of the query.
+TEST_F(EntryGrid5, ARefusedDeletionOfTheLastRowLeavesTheCommandsEnabled)
+{
+    m_form->UPD_MainTable().deleteSql().setText(QStringLiteral("DELETE FROM list_lote_gone WHERE id = :OLD_id"));
+    openList(QStringLiteral("WHERE id = 1"));
+    ASSERT_TRUE(m_form->B_Exclui->isEnabled());
+    TF_DetailGrid5 detail;
+    EXPECT_THROW(detail.ExcluiRegistro(m_form->MainTable(), false, ui::mrYes), db::DbError);
+    ASSERT_EQ(m_form->MainTable().recordCount(), 1) << "the row is back";
+    for (ui::SpeedButton* b : {m_form->B_Altera, m_form->B_Exclui, m_form->B_Print})
+        EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
+    for (ui::MenuItem* item : {m_form->Altera1, m_form->Exclui1, m_form->Imprime1})
+        EXPECT_TRUE(item->isEnabled()) << item->objectName().toStdString();
+}
+
+// And the other way round: a new row posted to an empty list, then every
+// cached change discarded (the detail form's answer No), left them enabled.
+TEST_F(EntryGrid5, DiscardingTheOnlyNewRowDisablesTheCommandsAgain)
+{
+    openList(QStringLiteral("WHERE 1 = 0"));
+    db::Query& q = m_form->MainTable();
+    q.insert();
+    q.fieldByName(QStringLiteral("ID")).setAsInteger(3);
+    q.post();
+    ASSERT_TRUE(m_form->B_Altera->isEnabled());
+    q.cancelUpdates();
+    ASSERT_TRUE(q.isEmpty());
+    for (ui::SpeedButton* b : {m_form->B_Altera, m_form->B_Exclui, m_form->B_Print})
+        EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
 }
 
 TEST_F(EntryGrid5, ShortcutsPerformTheCommandsAndADisabledCommandsShortcutDoesNothing)
