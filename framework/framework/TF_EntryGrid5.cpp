@@ -158,6 +158,37 @@ void TF_EntryGrid5::createMenus()
 void TF_EntryGrid5::createTranslations()
 {
     siLang_F_EntryGrid5 = new lang::LangComponent(this, QStringLiteral("siLang_F_EntryGrid5"));
+    // Portuguese, Spanish, English. A command and its menu item share the caption.
+    struct Command {
+        const char* button;
+        const char* item;
+        QStringList captions;
+        QStringList hints;
+    };
+    const Command commands[] = {
+        {"B_Novo", "Novo1", {"&Novo", "&Nuevo", "&New"},
+         {"Cria um novo registro", "Crea un nuevo registro", "Creates a new record"}},
+        {"B_Altera", "Altera1", {"&Altera", "&Modifica", "&Change"},
+         {"Altera o registro corrente", "Modifica el registro actual", "Changes the current record"}},
+        {"B_Exclui", "Exclui1", {"&Exclui", "&Borra", "&Delete"},
+         {"Exclui o registro corrente", "Borra el registro actual", "Deletes the current record"}},
+        {"B_Localiza", nullptr, {"&Localiza", "&Localiza", "F&ind"},
+         {"Localiza um registro", "Localiza un registro", "Finds a record"}},
+        {"B_Pesquisa_Principal", nullptr, {"&Pesquisa", "&Búsqueda", "&Search"},
+         {"Localiza um registro", "Localiza un registro", "Finds a record"}},
+        {"B_Filtro", "Filtro1", {"&Filtro", "&Filtro", "&Filter"},
+         {"Filtra os dados", "Filtra los datos", "Filters the data"}},
+        {"B_Print", "Imprime1", {"&Imprime", "&Imprime", "&Print"},
+         {"Imprime relatório de conferência", "Imprime el informe de conferencia", "Prints the checking report"}},
+        {"B_Sair", "Sair1", {"&Sair", "&Salir", "E&xit"},
+         {"Fechar a janela", "Cierra la ventana", "Closes the window"}},
+    };
+    for (const Command& c : commands) {
+        siLang_F_EntryGrid5->addCaption(QString::fromLatin1(c.button), c.captions);
+        siLang_F_EntryGrid5->addHint(QString::fromLatin1(c.button), c.hints);
+        if (c.item)
+            siLang_F_EntryGrid5->addCaption(QString::fromLatin1(c.item), c.captions);
+    }
     siLang_F_EntryGrid5->addString(QStringLiteral("IDS_0"),
                                    {QStringLiteral("Listagem "), QStringLiteral("Listado"), QStringLiteral("Report")});
     siLang_F_EntryGrid5->setDispatcher(framework::sharedDispatcher());

@@ -8,6 +8,8 @@
 #include "framework/TF_EntryGrid5.h"
 #include "grid/Column.h"
 #include "grid/TableView.h"
+#include "lang/LangComponent.h"
+#include "lang/LangDispatcher.h"
 #include "support/UiDriver.h"
 #include "ui/MenuItem.h"
 #include "ui/ModalResult.h"
@@ -134,6 +136,55 @@ TEST_F(EntryGrid5, DiscardingTheOnlyNewRowDisablesTheCommandsAgain)
     ASSERT_TRUE(q.isEmpty());
     for (ui::SpeedButton* b : {m_form->B_Altera, m_form->B_Exclui, m_form->B_Print})
         EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+}
+
+// The captions and hints of the commands, as a user of the list sees them.
+struct CommandTexts {
+    QStringList captions;
+    QStringList hints;
+};
+
+CommandTexts commandTexts(TF_EntryGrid5& form)
+{
+    CommandTexts texts;
+    for (QObject* c : form.components()) {
+        if (auto* button = qobject_cast<ui::SpeedButton*>(c)) {
+            texts.captions << button->text();
+            texts.hints << button->toolTip();
+        } else if (auto* item = qobject_cast<ui::MenuItem*>(c); item && !item->isSeparator()) {
+            texts.captions << item->text();
+        }
+    }
+    return texts;
+}
+
+// The list's commands used to stay in Portuguese whatever the language: only
+// the listing title was translated.
+TEST_F(EntryGrid5, CommandCaptionsAndHintsFollowTheLanguage)
+{
+    lang::LangDispatcher dispatcher;
+    m_form->siLang_F_EntryGrid5->setDispatcher(&dispatcher);
+    const CommandTexts portuguese = commandTexts(*m_form);
+    ASSERT_EQ(portuguese.captions.size(), 14);
+    EXPECT_EQ(portuguese.captions.first(), QStringLiteral("&Novo"));
+
+    dispatcher.setActiveLanguage(lang::LangDispatcher::Spanish);
+    const CommandTexts spanish = commandTexts(*m_form);
+    EXPECT_EQ(m_form->B_Novo->text(), QStringLiteral("&Nuevo"));
+    EXPECT_EQ(m_form->Sair1->text(), QStringLiteral("&Salir"));
+    for (int i = 0; i < portuguese.hints.size(); ++i)
+        EXPECT_NE(spanish.hints[i], portuguese.hints[i]) << portuguese.hints[i].toStdString();
+
+    dispatcher.setActiveLanguage(lang::LangDispatcher::English);
+    const CommandTexts english = commandTexts(*m_form);
+    for (int i = 0; i < portuguese.captions.size(); ++i)
+        EXPECT_NE(english.captions[i], portuguese.captions[i]) << portuguese.captions[i].toStdString();
+    for (int i = 0; i < portuguese.hints.size(); ++i)
+        EXPECT_NE(english.hints[i], portuguese.hints[i]) << portuguese.hints[i].toStdString();
+
+    dispatcher.setActiveLanguage(lang::LangDispatcher::Portuguese);
+    EXPECT_EQ(commandTexts(*m_form).captions, portuguese.captions);
+    EXPECT_EQ(commandTexts(*m_form).hints, portuguese.hints);
 }
 
 TEST_F(EntryGrid5, ShortcutsPerformTheCommandsAndADisabledCommandsShortcutDoesNothing)
