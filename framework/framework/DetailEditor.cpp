@@ -2,6 +2,7 @@
 
 #include "db/Database.h"
 #include "db/Query.h"
+#include "db/SilentAbort.h"
 #include "grid/TableView.h"
 #include "lang/LangComponent.h"
 #include "shared/U_TALVO.h"
@@ -70,6 +71,9 @@ void DetailEditor::showEditing()
     m_form.showModal();
 }
 
+// Disabling the save commands alone left the boxes editable and the close
+// question (or a screen's own save) able to write: while reading, the caller's
+// query refuses changes and nothing saves.
 void DetailEditor::showReadingOnly(const QList<QWidget*>& buttons, const QList<QAction*>& items, bool enableAfter)
 {
     QList<bool> buttonStates, itemStates;
@@ -77,12 +81,18 @@ void DetailEditor::showReadingOnly(const QList<QWidget*>& buttons, const QList<Q
         buttonStates << button->isEnabled();
     for (QAction* item : items)
         itemStates << item->isEnabled();
+    db::Query* table = m_mainTable;
+    const bool wasReadOnly = table->isReadOnly();
     Finally giveBack{[&] {
+        m_readingOnly = false;
+        table->setReadOnly(wasReadOnly);
         for (int i = 0; i < buttons.size(); ++i)
             buttons[i]->setEnabled(enableAfter || buttonStates[i]);
         for (int i = 0; i < items.size(); ++i)
             items[i]->setEnabled(enableAfter || itemStates[i]);
     }};
+    m_readingOnly = true;
+    table->setReadOnly(true);
     for (QWidget* button : buttons)
         button->setEnabled(false);
     for (QAction* item : items)
@@ -112,6 +122,8 @@ void DetailEditor::runInTransaction(const std::function<void()>& work, const std
 
 void DetailEditor::save(const std::function<void()>& backToEditing)
 {
+    if (m_readingOnly)
+        throw db::SilentAbort();
     runInTransaction(
         [this] {
             if (isEditing())
@@ -143,7 +155,8 @@ void DetailEditor::remove(const std::function<void()>& discard)
 void DetailEditor::askToSave(const QString& question, const std::function<void()>& grava,
                              const std::function<void()>& cancela, ui::Form::CloseAction& action)
 {
-    if (!m_mainTable->cachedUpdates() || !(m_mainTable->updatesPending() || IsRegistroAlterado(m_mainTable)))
+    if (m_readingOnly || !m_mainTable->cachedUpdates()
+        || !(m_mainTable->updatesPending() || IsRegistroAlterado(m_mainTable)))
         return;
     const int answer = ui::messageDlg(question, ui::MsgDlgType::Confirmation,
                                       ui::MsgDlgBtn::Yes | ui::MsgDlgBtn::No | ui::MsgDlgBtn::Cancel);
