@@ -1,8 +1,8 @@
 #include "framework/DetailEditor.h"
 
 #include "db/Database.h"
-#include "db/Field.h"
 #include "db/Query.h"
+#include "db/SilentAbort.h"
 #include "grid/TableView.h"
 #include "lang/LangComponent.h"
 #include "ui/Component.h"
@@ -25,23 +25,6 @@ struct Finally {
 };
 template <typename F>
 Finally(F) -> Finally<F>;
-
-// INTERIM until the engine answers it: the current row shows a change not yet saved.
-bool rowChanged(const db::Query& query)
-{
-    if (!query.isActive() || query.isEmpty())
-        return false;
-    for (int i = 0; i < query.fieldCount(); ++i) {
-        const db::Field& field = query.field(i);
-        if (field.isBlob() && field.isModified())
-            return true;
-        if (query.state() == db::DataSetState::Edit && field.value().toString() != field.oldValue().toString())
-            return true;
-        if (query.state() == db::DataSetState::Insert && !field.isNull())
-            return true;
-    }
-    return false;
-}
 
 } // namespace
 
@@ -87,6 +70,9 @@ void DetailEditor::showEditing()
     m_form.showModal();
 }
 
+// Disabling the save commands alone left the boxes editable and the close
+// question (or a screen's own save) able to write: while reading, the caller's
+// query refuses changes and nothing saves.
 void DetailEditor::showReadingOnly(const QList<QWidget*>& buttons, const QList<QAction*>& items, bool enableAfter)
 {
     QList<bool> buttonStates, itemStates;
@@ -94,12 +80,18 @@ void DetailEditor::showReadingOnly(const QList<QWidget*>& buttons, const QList<Q
         buttonStates << button->isEnabled();
     for (QAction* item : items)
         itemStates << item->isEnabled();
+    db::Query* table = m_mainTable;
+    const bool wasReadOnly = table->isReadOnly();
     Finally giveBack{[&] {
+        m_readingOnly = false;
+        table->setReadOnly(wasReadOnly);
         for (int i = 0; i < buttons.size(); ++i)
             buttons[i]->setEnabled(enableAfter || buttonStates[i]);
         for (int i = 0; i < items.size(); ++i)
             items[i]->setEnabled(enableAfter || itemStates[i]);
     }};
+    m_readingOnly = true;
+    table->setReadOnly(true);
     for (QWidget* button : buttons)
         button->setEnabled(false);
     for (QAction* item : items)
@@ -129,6 +121,8 @@ void DetailEditor::runInTransaction(const std::function<void()>& work, const std
 
 void DetailEditor::save(const std::function<void()>& backToEditing)
 {
+    if (m_readingOnly)
+        throw db::SilentAbort();
     runInTransaction(
         [this] {
             if (isEditing())
@@ -160,7 +154,8 @@ void DetailEditor::remove(const std::function<void()>& discard)
 void DetailEditor::askToSave(const QString& question, const std::function<void()>& grava,
                              const std::function<void()>& cancela, ui::Form::CloseAction& action)
 {
-    if (!m_mainTable->cachedUpdates() || !(m_mainTable->updatesPending() || rowChanged(*m_mainTable)))
+    if (m_readingOnly || !m_mainTable->cachedUpdates()
+        || !(m_mainTable->updatesPending() || m_mainTable->isModified()))
         return;
     const int answer = ui::messageDlg(question, ui::MsgDlgType::Confirmation,
                                       ui::MsgDlgBtn::Yes | ui::MsgDlgBtn::No | ui::MsgDlgBtn::Cancel);

@@ -47,8 +47,10 @@ public:
     // Shows the form modally; a row left in insert or edit state is dropped
     // however the form ends.
     void showEditing();
-    // Shows the form modally with the save commands disabled. Afterwards each
-    // gets back the state it had, or is enabled when enableAfter is set.
+    // Shows the form modally with the save commands disabled, the caller's query
+    // refusing changes, no close question, and save() stopping silently.
+    // Afterwards each command gets back the state it had, or is enabled when
+    // enableAfter is set, and the query its own read-only state.
     void showReadingOnly(const QList<QWidget*>& buttons, const QList<QAction*>& items, bool enableAfter);
 
     // --- transactions ---
@@ -90,6 +92,7 @@ private:
     std::function<void(bool)>& m_onCommit;
     SavedObjectTable& m_savedObjects;
     qint32& m_savedObjectsCount;
+    bool m_readingOnly = false;
 };
 
 } // namespace framework

@@ -41,5 +41,5 @@ void TF_Consult_Form5::B_LocalizaClick(QObject* /*Sender*/)
 
 void TF_Consult_Form5::CliqueTitulo(grid::Column& Column)
 {
-    framework::sortByColumnTitle(*Column.view().query(), Column.fieldName());
+    framework::sortByColumnTitle(Column);
 }

@@ -205,10 +205,14 @@ void TF_DetailGrid2::FormActivate(QObject* /*Sender*/)
     SaveObjectsNow = false;
 }
 
+// Text still being typed in the focused box reaches its field first, as in
+// TF_DetailGrid5: otherwise Esc would drop it without the question.
 void TF_DetailGrid2::FormClose(QObject* /*Sender*/, ui::Form::CloseAction& Action)
 {
     if (!MainTable || NO_Update)
         return;
+    if (m_editor.isEditing())
+        m_editor.finishFocusedEdit(false);
     m_editor.askToSave(QStringLiteral("Dados alterados. Deseja gravar o registro?"), [this] { Grava(); },
                        [this] { Cancela(); }, Action);
 }

@@ -198,7 +198,7 @@ void TF_DetailGrid5::ExecutaOnExit()
 
 void TF_DetailGrid5::CliqueTitulo(grid::Column& Column)
 {
-    framework::sortByColumnTitle(*Column.view().query(), Column.fieldName());
+    framework::sortByColumnTitle(Column);
 }
 
 // --- view-only display ----------------------------------------------------

@@ -3,6 +3,7 @@
 #include "db/DataSource.h"
 #include "db/Query.h"
 #include "db/UpdateSql.h"
+#include "framework/DataSetWatch.h"
 #include "framework/DetailOperations.h"
 #include "framework/EnterRule.h"
 #include "framework/TitleSort.h"
@@ -158,6 +159,37 @@ void TF_EntryGrid5::createMenus()
 void TF_EntryGrid5::createTranslations()
 {
     siLang_F_EntryGrid5 = new lang::LangComponent(this, QStringLiteral("siLang_F_EntryGrid5"));
+    // Portuguese, Spanish, English. A command and its menu item share the caption.
+    struct Command {
+        const char* button;
+        const char* item;
+        QStringList captions;
+        QStringList hints;
+    };
+    const Command commands[] = {
+        {"B_Novo", "Novo1", {"&Novo", "&Nuevo", "&New"},
+         {"Cria um novo registro", "Crea un nuevo registro", "Creates a new record"}},
+        {"B_Altera", "Altera1", {"&Altera", "&Modifica", "&Change"},
+         {"Altera o registro corrente", "Modifica el registro actual", "Changes the current record"}},
+        {"B_Exclui", "Exclui1", {"&Exclui", "&Borra", "&Delete"},
+         {"Exclui o registro corrente", "Borra el registro actual", "Deletes the current record"}},
+        {"B_Localiza", nullptr, {"&Localiza", "&Localiza", "F&ind"},
+         {"Localiza um registro", "Localiza un registro", "Finds a record"}},
+        {"B_Pesquisa_Principal", nullptr, {"&Pesquisa", "&Búsqueda", "&Search"},
+         {"Localiza um registro", "Localiza un registro", "Finds a record"}},
+        {"B_Filtro", "Filtro1", {"&Filtro", "&Filtro", "&Filter"},
+         {"Filtra os dados", "Filtra los datos", "Filters the data"}},
+        {"B_Print", "Imprime1", {"&Imprime", "&Imprime", "&Print"},
+         {"Imprime relatório de conferência", "Imprime el informe de conferencia", "Prints the checking report"}},
+        {"B_Sair", "Sair1", {"&Sair", "&Salir", "E&xit"},
+         {"Fechar a janela", "Cierra la ventana", "Closes the window"}},
+    };
+    for (const Command& c : commands) {
+        siLang_F_EntryGrid5->addCaption(QString::fromLatin1(c.button), c.captions);
+        siLang_F_EntryGrid5->addHint(QString::fromLatin1(c.button), c.hints);
+        if (c.item)
+            siLang_F_EntryGrid5->addCaption(QString::fromLatin1(c.item), c.captions);
+    }
     siLang_F_EntryGrid5->addString(QStringLiteral("IDS_0"),
                                    {QStringLiteral("Listagem "), QStringLiteral("Listado"), QStringLiteral("Report")});
     siLang_F_EntryGrid5->setDispatcher(lang::LangDispatcher::main());
@@ -186,6 +218,9 @@ void TF_EntryGrid5::bindHandlers()
     m_mainTable->afterOpen = [this](db::Query&) { MainTableAfterOpen(); };
     m_mainTable->afterPost = [this](db::Query&) { MainTableAfterPost(); };
     m_mainTable->afterDelete = [this](db::Query&) { MainTableAfterDelete(); };
+    // A refused deletion or a cancel puts rows back (or takes them away) without
+    // any after-event: the command states follow the rows themselves.
+    m_commandStates = std::make_unique<framework::DataSetWatch>(*m_dsMainTable, [this] { Ativa_Desativa_Botoes(); });
 }
 
 void TF_EntryGrid5::FormCreate(QObject* /*Sender*/) {}
@@ -233,10 +268,13 @@ void TF_EntryGrid5::Ativa_Desativa_Botoes()
 
 void TF_EntryGrid5::CliqueTitulo(grid::Column& Column)
 {
-    db::Query* query = Column.view().query();
+    grid::TableView& view = Column.view();
+    db::Query* query = view.query();
     if (!query)
         return;
-    sortBy(*query, QStringLiteral("ORDER BY ") + framework::quotedIdentifier(Column.fieldName()));
+    const QString fieldName = Column.fieldName();
+    sortBy(*query, QStringLiteral("ORDER BY ") + framework::quotedIdentifier(fieldName));
+    view.showSortOrder(fieldName, grid::SortOrder::Ascending);
 }
 
 void TF_EntryGrid5::CliqueTituloCxGrid(grid::TableView* pGrid, grid::Column* /*Column*/)
@@ -248,10 +286,11 @@ void TF_EntryGrid5::CliqueTituloCxGrid(grid::TableView* pGrid, grid::Column* /*C
     grid::Column* focused = pGrid->focusedColumn();
     if (!query || !focused)
         return;
-    const QString direction = focused->sortOrder() == grid::SortOrder::Ascending ? QStringLiteral("DESC")
-                                                                                 : QStringLiteral("ASC");
-    sortBy(*query, QStringLiteral("ORDER BY ") + framework::quotedIdentifier(focused->fieldName()) + QLatin1Char(' ')
-                       + direction);
+    const bool descending = focused->sortOrder() == grid::SortOrder::Ascending;
+    const QString fieldName = focused->fieldName();
+    sortBy(*query, QStringLiteral("ORDER BY ") + framework::quotedIdentifier(fieldName) + QLatin1Char(' ')
+                       + (descending ? QStringLiteral("DESC") : QStringLiteral("ASC")));
+    pGrid->showSortOrder(fieldName, descending ? grid::SortOrder::Descending : grid::SortOrder::Ascending);
 }
 
 // Everything from the last ORDER BY marker on is replaced; a SQL without a WHERE

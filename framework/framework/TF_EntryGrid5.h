@@ -13,6 +13,7 @@ class Query;
 class UpdateSql;
 }
 namespace framework {
+class DataSetWatch;
 class DetailOperations;
 }
 namespace grid {
@@ -154,6 +155,7 @@ private:
     std::unique_ptr<db::DataSource> m_dsMainTable;
     std::unique_ptr<db::Query> m_criterio;
     std::unique_ptr<db::UpdateSql> m_updCriterio;
+    std::unique_ptr<framework::DataSetWatch> m_commandStates;
     QWidget* m_clientArea;
     QVBoxLayout* m_clientLayout;
     framework::DetailOperations* m_detail = nullptr;

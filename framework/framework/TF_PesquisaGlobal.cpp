@@ -111,6 +111,9 @@ void TF_PesquisaGlobal::createMenus()
 QVariant TF_PesquisaGlobal::Open()
 {
     Results.clear();
+    // The caller's statement comes in its own order: no title shows the last
+    // sort of the previous call.
+    DBGrid1->showSortOrder({}, grid::SortOrder::None);
     const int result = showModal();
     QVariant value;
     if (result == ui::mrOk && m_query->isActive() && !m_query->isEmpty()) {
@@ -210,7 +213,9 @@ void TF_PesquisaGlobal::DBGrid1TitleClick(grid::Column& Column)
                 p->setValue(value);
         }
     };
-    m_query->sql().setText(sortedSql(previous, Column.fieldName()));
+    const QString fieldName = Column.fieldName();
+    const QString sorted = sortedSql(previous, fieldName);
+    m_query->sql().setText(sorted);
     restoreParams();
     try {
         m_query->open();
@@ -221,4 +226,6 @@ void TF_PesquisaGlobal::DBGrid1TitleClick(grid::Column& Column)
         m_query->open();
         throw db::SilentAbort();
     }
+    DBGrid1->showSortOrder(fieldName, sorted.endsWith(kDescending) ? grid::SortOrder::Descending
+                                                                   : grid::SortOrder::Ascending);
 }

@@ -1,6 +1,7 @@
 #include "framework/TF_PesquisaGlobal2.h"
 
 #include "db/Query.h"
+#include "grid/Column.h"
 #include "grid/TableView.h"
 #include "ui/ComboBox.h"
 #include "ui/Component.h"
@@ -51,6 +52,8 @@ QVariant TF_PesquisaGlobal2::Open(const QString& SQL, int ResultField, int Defau
     QueryCloser2 closer{Query()};
     buildStatement(SQL, {});
     Query().open();
+    // In the caller's order: no title shows the last sort of the previous call.
+    DBGrid1->showSortOrder({}, grid::SortOrder::None);
     fitColumns();
     const bool wordSearch = Style == pgWordSearch;
     showSearchPanel(wordSearch);

@@ -173,6 +173,8 @@ QVariant TF_PesquisaGlobal5::Open(const QString& SQL, int ResultField, int Defau
     QueryCloser closer{*m_query};
     buildStatement(SQL, OrderField);
     m_query->open();
+    // The titles show this call's order, not the last sort of the previous call.
+    DBGrid1->showSortOrder(OrderField.trimmed(), grid::SortOrder::Ascending);
     fitColumns();
     const bool wordSearch = Style == pgWordSearch;
     showSearchPanel(wordSearch);
@@ -351,17 +353,21 @@ void TF_PesquisaGlobal5::DBGrid1DblClick(QObject* /*Sender*/)
     B_OK->performClick();
 }
 
+// Always ascending, and the title says so (the view's own toggle would show
+// descending on the second click).
 void TF_PesquisaGlobal5::DBGrid1TitleClick(grid::Column& Column)
 {
     ui::BusyCursor busy;
+    const QString fieldName = Column.fieldName();
     QStringList lines = m_query->sql().lines();
     const int k = framework::lastLineContaining(lines, QString::fromLatin1(framework::kOrderByMarker));
     if (k >= 0)
         lines.erase(lines.begin() + k, lines.end());
     lines << QString::fromLatin1(framework::kOrderByMarker)
-          << QStringLiteral("ORDER BY ") + framework::quotedIdentifier(Column.fieldName());
+          << QStringLiteral("ORDER BY ") + framework::quotedIdentifier(fieldName);
     m_query->sql().setLines(lines);
     m_query->open();
+    DBGrid1->showSortOrder(fieldName, grid::SortOrder::Ascending);
 }
 
 void TF_PesquisaGlobal5::OK1Click(QObject* /*Sender*/)

@@ -1,6 +1,8 @@
 #include "framework/TitleSort.h"
 
 #include "db/Query.h"
+#include "grid/Column.h"
+#include "grid/TableView.h"
 #include "ui/BusyCursor.h"
 
 #include <QStringList>
@@ -35,6 +37,19 @@ void sortByColumnTitle(db::Query& query, const QString& fieldName)
     lines.append(QStringLiteral("ORDER BY ") + quotedIdentifier(fieldName));
     query.sql().setLines(lines);
     query.open();
+}
+
+void sortByColumnTitle(grid::Column& column)
+{
+    grid::TableView& view = column.view();
+    db::Query* query = view.query();
+    if (!query)
+        return;
+    // Read before the query reopens: a view without columns of its own makes
+    // them anew when the fields change.
+    const QString fieldName = column.fieldName();
+    sortByColumnTitle(*query, fieldName);
+    view.showSortOrder(fieldName, grid::SortOrder::Ascending);
 }
 
 } // namespace framework

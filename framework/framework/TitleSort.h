@@ -6,6 +6,9 @@
 namespace db {
 class Query;
 }
+namespace grid {
+class Column;
+}
 
 namespace framework {
 
@@ -25,5 +28,10 @@ int lastLineContaining(const QStringList& lines, const QString& text);
 // the query is opened. Hourglass meanwhile; a failing open propagates with the
 // new lines kept.
 void sortByColumnTitle(db::Query& query, const QString& fieldName);
+
+// The same for a column of a grid view, sorting the query behind the view; the
+// view's titles then show the ascending order. A view not bound to a query yet
+// has nothing to sort.
+void sortByColumnTitle(grid::Column& column);
 
 } // namespace framework

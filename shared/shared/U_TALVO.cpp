@@ -185,6 +185,9 @@ const QStringList kEnabledKinds{
     QStringLiteral("TDateEdit"), QStringLiteral("TDBDateEdit"), QStringLiteral("TcxDateEdit"),
     QStringLiteral("TcxDBDateEdit"), QStringLiteral("TDBLookupComboBox"), QStringLiteral("TcxGrid"),
     QStringLiteral("TDBGrid"),
+    // The grid views stand for the whole grid control (there is no separate
+    // container around a view here), so they are the grids to disable.
+    QStringLiteral("TcxGridDBTableView"), QStringLiteral("TcxGridDBBandedTableView"),
 };
 
 } // namespace

@@ -1,7 +1,7 @@
 // The older detail form over a caller's cached-updates query on the suite
 // database: its save finishes the focused edit itself and may be replaced by a
-// derived screen, its deletion always asks, its close question does not leave
-// the focused edit, and its view-only opening disables every menu item.
+// derived screen, its deletion always asks, its close question sees the text
+// still being typed, and its view-only opening disables every menu item.
 #include "support/SuiteFixture.h"
 #include "support/UiDriver.h"
 
@@ -9,6 +9,7 @@
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "db/Query.h"
+#include "db/SilentAbort.h"
 #include "db/UpdateSql.h"
 #include "framework/TF_DetailGrid2.h"
 #include "grid/TableView.h"
@@ -20,6 +21,8 @@
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
+#include <ostream>
+#include <string>
 
 namespace {
 
@@ -252,56 +255,63 @@ struct CloseCase {
     int saves;
 };
 
-TEST_F(DetailGrid2, TheCloseQuestionSeesOnlyWhatLeftTheEdit)
+void PrintTo(const CloseCase& c, std::ostream* os)
 {
-    const CloseCase cases[] = {
-        {"Cancel keeps the form and the text", true, ui::mrCancel, true, "alpha", 0},
-        {"No discards", true, ui::mrNo, false, "alpha", 0},
-        {"text still in the edit is not asked about", false, 0, false, "alpha", 0},
-        {"Yes saves through the screen's own save", true, ui::mrYes, false, "changed", 1},
-    };
-    for (const CloseCase& c : cases) {
-        driver.clearDialogs();
-        form->saves = 0;
-        query.first();
-        bool openAfterEsc = false;
-        QString keptText;
-        driver.whenModalShown([&](ui::Form& f) {
-            auto& d = static_cast<OldDetail&>(f);
-            typeInto(d.dbName, QStringLiteral("changed"));
-            if (c.leaveTheEdit)
-                test::UiDriver::press(Qt::Key_Tab);
-            if (c.answer)
-                driver.answer(c.answer);
-            test::UiDriver::press(Qt::Key_Escape);
-            test::UiDriver::settle();
-            openAfterEsc = f.isVisible();
-            keptText = d.dbName->text();
-            if (openAfterEsc) {
-                driver.answer(ui::mrNo);  // and leave without saving
-                f.setModalResult(ui::mrCancel);
-            }
-        });
-        form->AlteraRegistro(query);
-        if (c.answer) {
-            ASSERT_FALSE(driver.dialogs().isEmpty()) << c.what;
-            EXPECT_EQ(driver.dialogs()[0].text, QStringLiteral("Dados alterados. Deseja gravar o registro?"));
-            EXPECT_EQ(driver.dialogs()[0].buttons, ui::MsgDlgBtn::Yes | ui::MsgDlgBtn::No | ui::MsgDlgBtn::Cancel);
-        } else {
-            EXPECT_TRUE(driver.dialogs().isEmpty()) << c.what;
-        }
-        EXPECT_EQ(openAfterEsc, c.staysOpen) << c.what;
-        if (c.staysOpen) {
-            EXPECT_EQ(keptText, QStringLiteral("changed")) << c.what;
-        }
-        EXPECT_EQ(form->saves, c.saves) << c.what;
-        EXPECT_EQ(stored(QStringLiteral("select name from demo_item where id = 1")).toString(),
-                  QString::fromLatin1(c.storedName))
-            << c.what;
-        EXPECT_FALSE(query.updatesPending()) << c.what;
-        EXPECT_EQ(query.state(), db::DataSetState::Browse) << c.what;
-    }
+    *os << c.what;
 }
+
+class DetailGrid2Close : public DetailGrid2, public ::testing::WithParamInterface<CloseCase> {};
+
+// Esc used to drop the text still being typed in the focused box without a
+// question: this form is the base of the request form.
+TEST_P(DetailGrid2Close, TheQuestionSeesTheTextStillBeingTyped)
+{
+    const CloseCase& c = GetParam();
+    bool openAfterEsc = false;
+    QString keptText;
+    driver.whenModalShown([&](ui::Form& f) {
+        auto& d = static_cast<OldDetail&>(f);
+        typeInto(d.dbName, QStringLiteral("changed"));
+        if (c.leaveTheEdit)
+            test::UiDriver::press(Qt::Key_Tab);
+        if (c.answer)
+            driver.answer(c.answer);
+        test::UiDriver::press(Qt::Key_Escape);
+        test::UiDriver::settle();
+        openAfterEsc = f.isVisible();
+        keptText = d.dbName->text();
+        if (openAfterEsc) {
+            driver.answer(ui::mrNo);  // and leave without saving
+            f.setModalResult(ui::mrCancel);
+        }
+    });
+    form->AlteraRegistro(query);
+    if (c.answer) {
+        ASSERT_FALSE(driver.dialogs().isEmpty());
+        EXPECT_EQ(driver.dialogs()[0].text, QStringLiteral("Dados alterados. Deseja gravar o registro?"));
+        EXPECT_EQ(driver.dialogs()[0].buttons, ui::MsgDlgBtn::Yes | ui::MsgDlgBtn::No | ui::MsgDlgBtn::Cancel);
+    } else {
+        EXPECT_TRUE(driver.dialogs().isEmpty());
+    }
+    EXPECT_EQ(openAfterEsc, c.staysOpen);
+    if (c.staysOpen) {
+        EXPECT_EQ(keptText, QStringLiteral("changed"));
+    }
+    EXPECT_EQ(form->saves, c.saves);
+    EXPECT_EQ(stored(QStringLiteral("select name from demo_item where id = 1")).toString(),
+              QString::fromLatin1(c.storedName));
+    EXPECT_FALSE(query.updatesPending());
+    EXPECT_EQ(query.state(), db::DataSetState::Browse);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DetailGrid2, DetailGrid2Close,
+    ::testing::Values(CloseCase{"CancelKeepsTheFormAndTheText", true, ui::mrCancel, true, "alpha", 0},
+                      CloseCase{"NoDiscards", true, ui::mrNo, false, "alpha", 0},
+                      CloseCase{"TextStillInTheEditIsAskedAboutAndSavedOnYes", false, ui::mrYes, false, "changed", 1},
+                      CloseCase{"TextStillInTheEditIsDroppedOnNo", false, ui::mrNo, false, "alpha", 0},
+                      CloseCase{"YesSavesThroughTheScreensOwnSave", true, ui::mrYes, false, "changed", 1}),
+    [](const ::testing::TestParamInfo<CloseCase>& info) { return std::string(info.param.what); });
 
 struct DeleteFailure {
     const char* what;
@@ -397,6 +407,39 @@ TEST_F(DetailGrid2, AReadingOnlyOpeningDisablesSavingAndEnablesItAfterwardsWhate
         EXPECT_TRUE(button->isEnabled()) << button->objectName().toStdString();
     EXPECT_TRUE(form->Grava1->isEnabled());
     EXPECT_TRUE(form->Novo1->isEnabled());
+}
+
+// A reading-only opening used to disable only the save commands: the boxes
+// took typing, and the close question saved what was pending on Yes.
+TEST_F(DetailGrid2, AReadingOnlyOpeningRefusesTypingAndNeverSaves)
+{
+    query.first();
+    query.edit();
+    query.fieldByName(QStringLiteral("NAME")).setAsString(QStringLiteral("pending"));
+    query.post();
+    ASSERT_TRUE(query.updatesPending());
+    QString shownAfterTyping;
+    bool saveStopped = false;
+    driver.whenModalShown([&](ui::Form& f) {
+        auto& d = static_cast<OldDetail&>(f);
+        typeInto(d.dbName, QStringLiteral("typed"));
+        shownAfterTyping = d.dbName->text();
+        EXPECT_EQ(query.state(), db::DataSetState::Browse);
+        try {
+            d.Grava();
+        } catch (const db::SilentAbort&) {
+            saveStopped = true;
+        }
+        driver.answer(ui::mrYes);  // were the close question asked
+        test::UiDriver::press(Qt::Key_Escape);
+    });
+    form->ConsultaRegistro(query);
+    EXPECT_EQ(shownAfterTyping, QStringLiteral("pending"));
+    EXPECT_TRUE(saveStopped);
+    EXPECT_TRUE(driver.dialogs().isEmpty());
+    EXPECT_EQ(stored(QStringLiteral("select name from demo_item where id = 1")).toString(), QStringLiteral("alpha"));
+    EXPECT_TRUE(query.updatesPending()) << "the caller's pending change is the caller's";
+    EXPECT_FALSE(query.isReadOnly()) << "the query is given back as it was";
 }
 
 } // namespace

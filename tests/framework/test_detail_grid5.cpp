@@ -8,6 +8,7 @@
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "db/Query.h"
+#include "db/SilentAbort.h"
 #include "db/UpdateSql.h"
 #include "framework/TF_DetailGrid5.h"
 #include "grid/TableView.h"
@@ -330,6 +331,40 @@ TEST_F(DetailFormWithTable, AReadingOnlyOpeningDisablesSavingAndGivesEachCommand
     EXPECT_TRUE(form->B_Grava->isEnabled());
     EXPECT_TRUE(form->Grava1->isEnabled());
     EXPECT_TRUE(form->Novo1->isEnabled());
+}
+
+// A reading-only opening used to disable only the save commands: the boxes
+// took typing, and the close question saved what was pending on Yes.
+TEST_F(DetailFormWithTable, AReadingOnlyOpeningRefusesTypingAndNeverSaves)
+{
+    query->first();
+    query->edit();
+    query->fieldByName(QStringLiteral("NAME")).setAsString(QStringLiteral("pending"));
+    query->post();
+    ASSERT_TRUE(query->updatesPending());
+    QString shownAfterTyping;
+    bool saveStopped = false;
+    driver.whenModalShown([&](ui::Form& f) {
+        auto& d = static_cast<ItemDetail&>(f);
+        typeInto(d.dbName, QStringLiteral("typed"));
+        shownAfterTyping = d.dbName->text();
+        EXPECT_EQ(query->state(), db::DataSetState::Browse);
+        try {
+            d.Grava();
+        } catch (const db::SilentAbort&) {
+            saveStopped = true;
+        }
+        driver.answer(ui::mrYes);  // were the close question asked
+        test::UiDriver::press(Qt::Key_Escape);
+    });
+    form->ConsultaRegistro(*query);
+    EXPECT_EQ(shownAfterTyping, QStringLiteral("pending"));
+    EXPECT_TRUE(saveStopped);
+    EXPECT_TRUE(driver.dialogs().isEmpty());
+    EXPECT_EQ(stored(QStringLiteral("select name from demo_item where id = 1")).toString(), QStringLiteral("alpha"));
+    EXPECT_TRUE(query->updatesPending()) << "the caller's pending change is the caller's";
+    EXPECT_FALSE(query->isReadOnly()) << "the query is given back as it was";
+    EXPECT_TRUE(query->canModify());
 }
 
 } // namespace

@@ -1,12 +1,18 @@
 // The list form TF_EntryGrid5: command states from rows and rights, the
 // shortcuts of the commands, and title sorts that keep one ORDER BY.
 #include "db/Database.h"
+#include "db/DbError.h"
 #include "db/Query.h"
+#include "db/UpdateSql.h"
+#include "framework/TF_DetailGrid5.h"
 #include "framework/TF_EntryGrid5.h"
 #include "grid/Column.h"
 #include "grid/TableView.h"
+#include "lang/LangComponent.h"
+#include "lang/LangDispatcher.h"
 #include "support/UiDriver.h"
 #include "ui/MenuItem.h"
+#include "ui/ModalResult.h"
 #include "ui/SpeedButton.h"
 
 #include <QVBoxLayout>
@@ -99,6 +105,88 @@ TEST_F(EntryGrid5, CommandStatesFollowRowsRightsAndHiddenButtons)
     }
 }
 
+// Change, delete and print used to stay disabled with a row back on screen
+// after a deletion the database refused: the row came back without any
+// after-event of the query.
+TEST_F(EntryGrid5, ARefusedDeletionOfTheLastRowLeavesTheCommandsEnabled)
+{
+    m_form->UPD_MainTable().deleteSql().setText(QStringLiteral("DELETE FROM list_lote_gone WHERE id = :OLD_id"));
+    openList(QStringLiteral("WHERE id = 1"));
+    ASSERT_TRUE(m_form->B_Exclui->isEnabled());
+    TF_DetailGrid5 detail;
+    EXPECT_THROW(detail.ExcluiRegistro(m_form->MainTable(), false, ui::mrYes), db::DbError);
+    ASSERT_EQ(m_form->MainTable().recordCount(), 1) << "the row is back";
+    for (ui::SpeedButton* b : {m_form->B_Altera, m_form->B_Exclui, m_form->B_Print})
+        EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
+    for (ui::MenuItem* item : {m_form->Altera1, m_form->Exclui1, m_form->Imprime1})
+        EXPECT_TRUE(item->isEnabled()) << item->objectName().toStdString();
+}
+
+// And the other way round: a new row posted to an empty list, then every
+// cached change discarded (the detail form's answer No), left them enabled.
+TEST_F(EntryGrid5, DiscardingTheOnlyNewRowDisablesTheCommandsAgain)
+{
+    openList(QStringLiteral("WHERE 1 = 0"));
+    db::Query& q = m_form->MainTable();
+    q.insert();
+    q.fieldByName(QStringLiteral("ID")).setAsInteger(3);
+    q.post();
+    ASSERT_TRUE(m_form->B_Altera->isEnabled());
+    q.cancelUpdates();
+    ASSERT_TRUE(q.isEmpty());
+    for (ui::SpeedButton* b : {m_form->B_Altera, m_form->B_Exclui, m_form->B_Print})
+        EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+}
+
+// The captions and hints of the commands, as a user of the list sees them.
+struct CommandTexts {
+    QStringList captions;
+    QStringList hints;
+};
+
+CommandTexts commandTexts(TF_EntryGrid5& form)
+{
+    CommandTexts texts;
+    for (QObject* c : form.components()) {
+        if (auto* button = qobject_cast<ui::SpeedButton*>(c)) {
+            texts.captions << button->text();
+            texts.hints << button->toolTip();
+        } else if (auto* item = qobject_cast<ui::MenuItem*>(c); item && !item->isSeparator()) {
+            texts.captions << item->text();
+        }
+    }
+    return texts;
+}
+
+// The list's commands used to stay in Portuguese whatever the language: only
+// the listing title was translated.
+TEST_F(EntryGrid5, CommandCaptionsAndHintsFollowTheLanguage)
+{
+    lang::LangDispatcher dispatcher;
+    m_form->siLang_F_EntryGrid5->setDispatcher(&dispatcher);
+    const CommandTexts portuguese = commandTexts(*m_form);
+    ASSERT_EQ(portuguese.captions.size(), 14);
+    EXPECT_EQ(portuguese.captions.first(), QStringLiteral("&Novo"));
+
+    dispatcher.setActiveLanguage(lang::LangDispatcher::Spanish);
+    const CommandTexts spanish = commandTexts(*m_form);
+    EXPECT_EQ(m_form->B_Novo->text(), QStringLiteral("&Nuevo"));
+    EXPECT_EQ(m_form->Sair1->text(), QStringLiteral("&Salir"));
+    for (int i = 0; i < portuguese.hints.size(); ++i)
+        EXPECT_NE(spanish.hints[i], portuguese.hints[i]) << portuguese.hints[i].toStdString();
+
+    dispatcher.setActiveLanguage(lang::LangDispatcher::English);
+    const CommandTexts english = commandTexts(*m_form);
+    for (int i = 0; i < portuguese.captions.size(); ++i)
+        EXPECT_NE(english.captions[i], portuguese.captions[i]) << portuguese.captions[i].toStdString();
+    for (int i = 0; i < portuguese.hints.size(); ++i)
+        EXPECT_NE(english.hints[i], portuguese.hints[i]) << portuguese.hints[i].toStdString();
+
+    dispatcher.setActiveLanguage(lang::LangDispatcher::Portuguese);
+    EXPECT_EQ(commandTexts(*m_form).captions, portuguese.captions);
+    EXPECT_EQ(commandTexts(*m_form).hints, portuguese.hints);
+}
+
 TEST_F(EntryGrid5, ShortcutsPerformTheCommandsAndADisabledCommandsShortcutDoesNothing)
 {
     QStringList clicked;
@@ -141,6 +229,20 @@ TEST_F(EntryGrid5, TitleSortsKeepOneOrderByAndTheFilterWhereClause)
     EXPECT_EQ(m_form->MainTable().fieldByName(QStringLiteral("ID")).asInteger(), 1);
 }
 
+// The list sorts ascending on every title click; the view's own toggle used to
+// show descending after the second one.
+TEST_F(EntryGrid5, TheTitleArrowShowsTheAscendingOrderOfEveryClick)
+{
+    openList({});
+    m_view->onTitleClick = [this](grid::Column& c) { m_form->CliqueTitulo(c); };
+    for (int click = 1; click <= 2; ++click) {
+        m_view->clickTitle(m_view->column(1));
+        EXPECT_EQ(m_view->column(1).sortOrder(), grid::SortOrder::Ascending) << "click " << click;
+        EXPECT_EQ(m_view->column(0).sortOrder(), grid::SortOrder::None) << "click " << click;
+        EXPECT_EQ(m_form->MainTable().fieldByName(QStringLiteral("DESCRICAO")).asString(), QStringLiteral("Primeiro"));
+    }
+}
+
 TEST_F(EntryGrid5, SqlWithoutMarkersGetsThemAppended)
 {
     db::Query& q = m_form->MainTable();
@@ -161,8 +263,11 @@ TEST_F(EntryGrid5, GridViewTitleClicksSortAscendingThenDescending)
     m_view->clickTitle(m_view->column(1));
     EXPECT_EQ(m_form->MainTable().sql().lines().last(), QStringLiteral("ORDER BY \"DESCRICAO\" DESC"));
     EXPECT_EQ(m_form->MainTable().fieldByName(QStringLiteral("DESCRICAO")).asString(), QStringLiteral("Segundo"));
+    EXPECT_EQ(m_view->column(1).sortOrder(), grid::SortOrder::Descending);
     m_view->clickTitle(m_view->column(0));
     EXPECT_EQ(m_form->MainTable().sql().lines().last(), QStringLiteral("ORDER BY \"ID\" ASC"));
+    EXPECT_EQ(m_view->column(0).sortOrder(), grid::SortOrder::Ascending);
+    EXPECT_EQ(m_view->column(1).sortOrder(), grid::SortOrder::None);
 }
 
 TEST_F(EntryGrid5, FilterAndPrintDoNothingYetAndEnterMovesTheGridColumn)

@@ -4,6 +4,7 @@
 
 #include "db/DbError.h"
 #include "framework/TF_Consult_Form5.h"
+#include "framework/TF_DetailGrid5.h"
 #include "framework/TF_Single_Form5.h"
 #include "framework/TitleSort.h"
 #include "grid/Column.h"
@@ -17,6 +18,8 @@
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
+#include <functional>
+#include <string>
 
 namespace {
 
@@ -114,6 +117,24 @@ TEST(ConsultForm, TitleSortsKeepOneOrderByAtTheEnd)
     EXPECT_EQ(query.sql().lines(), original + byPrice);
 }
 
+// Always ascending, so the arrow too: the view's own toggle used to show
+// descending after the second click.
+TEST(ConsultForm, TheTitleArrowShowsTheAscendingOrderOfEveryClick)
+{
+    test::UiMemoryTable table;
+    ConsultScreen form(table.source());
+    table.query().sql().setText(QStringLiteral("select id, name, price from item"));
+    table.query().open();
+    form.view->onTitleClick = [&form](grid::Column& c) { form.CliqueTitulo(c); };
+    for (int click = 1; click <= 2; ++click) {
+        form.view->clickTitle(form.view->column(1));
+        EXPECT_EQ(form.view->column(1).sortOrder(), grid::SortOrder::Ascending) << "click " << click;
+    }
+    form.view->clickTitle(form.view->column(2));
+    EXPECT_EQ(form.view->column(1).sortOrder(), grid::SortOrder::None);
+    EXPECT_EQ(form.view->column(2).sortOrder(), grid::SortOrder::Ascending);
+}
+
 TEST(ConsultForm, ASortTheDatabaseRefusesPropagatesAndRestoresTheCursor)
 {
     test::UiMemoryTable table;
@@ -141,5 +162,38 @@ TEST(ConsultForm, TheChartButtonIsHiddenAndTheCommandsKeepTheirOrder)
             buttons << c->objectName();
     EXPECT_EQ(buttons, (QStringList{"B_Sair", "B_Localiza", "b_detalhe", "b_imprime", "b_grafico"}));
 }
+
+// A screen may put its grid on the form before binding it to a query; a title
+// click meanwhile used to reach through the missing query and end the program.
+struct UnboundViewCase {
+    const char* form;
+    std::function<void(grid::Column&)> clickTitle;
+};
+
+class TitleClickOnAnUnboundView : public ::testing::TestWithParam<UnboundViewCase> {};
+
+TEST_P(TitleClickOnAnUnboundView, DoesNothing)
+{
+    grid::TableView view;
+    view.addColumn(QStringLiteral("NAME"));
+    ASSERT_EQ(view.query(), nullptr);
+    GetParam().clickTitle(view.column(0));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BaseForms, TitleClickOnAnUnboundView,
+    ::testing::Values(UnboundViewCase{"TF_Consult_Form5",
+                                      [](grid::Column& c) {
+                                          test::UiMemoryTable table;
+                                          ConsultScreen form(table.source());
+                                          form.CliqueTitulo(c);
+                                      }},
+                      UnboundViewCase{"TF_DetailGrid5",
+                                      [](grid::Column& c) {
+                                          TF_DetailGrid5 form;
+                                          form.CliqueTitulo(c);
+                                      }}),
+    [](const ::testing::TestParamInfo<UnboundViewCase>& info) { return std::string(info.param.form); });
 
 } // namespace

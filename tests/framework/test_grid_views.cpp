@@ -448,6 +448,25 @@ TEST_F(GridViews, TitleClickFocusesTheColumnRunsTheHandlerThenTogglesTheSortOrde
     EXPECT_EQ(view.column(3).sortOrder(), grid::SortOrder::Ascending);
 }
 
+// A handler that sorts always ascending used to get the toggled mark, so the
+// second click showed descending over ascending rows.
+TEST_F(GridViews, TitleMarksShowTheOrderTheHandlerSaysItApplied)
+{
+    grid::TableView& view = makeView();
+    m_query.open();
+    showView();
+    view.onTitleClick = [&view](grid::Column& c) { view.showSortOrder(c.fieldName(), grid::SortOrder::Ascending); };
+    view.clickTitle(view.column(1));
+    view.clickTitle(view.column(1));
+    EXPECT_EQ(view.column(1).sortOrder(), grid::SortOrder::Ascending);
+
+    view.onTitleClick = [](grid::Column&) { throw db::Exception(QStringLiteral("ORA-00904: invalid identifier")); };
+    view.clickTitle(view.column(3));
+    EXPECT_EQ(view.column(1).sortOrder(), grid::SortOrder::Ascending) << "a failed sort leaves the marks";
+    EXPECT_EQ(view.column(3).sortOrder(), grid::SortOrder::None);
+    EXPECT_EQ(m_runner.failures.size(), 1);
+}
+
 TEST_F(GridViews, FailingTitleHandlerIsReportedAndTheViewGoesOn)
 {
     grid::TableView& view = makeView();

@@ -195,6 +195,46 @@ TEST_F(PesquisaGlobal5, SearchSortSearchKeepsOneWhereAndOneOrderBy)
     EXPECT_EQ(names, (QStringList{QStringLiteral("Arruela"), QStringLiteral("Parafuso"), QStringLiteral("Porca")}));
 }
 
+// The title arrow used to toggle to descending on a second click over rows
+// still sorted ascending, and to stay on the title into the next call.
+TEST_F(PesquisaGlobal5, TheTitleArrowShowsTheOrderOfThisCall)
+{
+    using grid::SortOrder;
+    const auto marksOf = [](const TF_PesquisaGlobal5& d) {
+        QList<SortOrder> marks;
+        for (int i = 0; i < d.DBGrid1->columnCount(); ++i)
+            marks << d.DBGrid1->column(i).sortOrder();
+        return marks;
+    };
+    QList<SortOrder> afterTwoClicks;
+    QString firstName;
+    openMaterials([&](TF_PesquisaGlobal5& d) {
+        d.DBGrid1->clickTitle(d.DBGrid1->column(1));
+        d.DBGrid1->clickTitle(d.DBGrid1->column(1));
+        afterTwoClicks = marksOf(d);
+        firstName = d.Query().valueAt(1, 1).toString();
+        d.B_Cancela->click();
+    });
+    EXPECT_EQ(afterTwoClicks, (QList<SortOrder>{SortOrder::None, SortOrder::Ascending}));
+    EXPECT_EQ(firstName, QStringLiteral("Arruela"));
+
+    QList<SortOrder> nextCall;
+    openMaterials([&](TF_PesquisaGlobal5& d) {
+        nextCall = marksOf(d);
+        d.B_Cancela->click();
+    });
+    EXPECT_EQ(nextCall, (QList<SortOrder>{SortOrder::None, SortOrder::None})) << "in the caller's order";
+
+    QList<SortOrder> orderedCall;
+    openMaterials(
+        [&](TF_PesquisaGlobal5& d) {
+            orderedCall = marksOf(d);
+            d.B_Cancela->click();
+        },
+        3, pgWordSearch, QStringLiteral("Código"));
+    EXPECT_EQ(orderedCall, (QList<SortOrder>{SortOrder::Ascending, SortOrder::None}));
+}
+
 TEST_F(PesquisaGlobal5, RowIdColumnIsNeitherShownNorOfferedAndCountsForThePreselection)
 {
     QStringList columns;

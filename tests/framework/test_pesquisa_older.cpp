@@ -6,6 +6,7 @@
 #include "db/Query.h"
 #include "framework/TF_PesquisaGlobal.h"
 #include "framework/TF_PesquisaGlobal2.h"
+#include "grid/Column.h"
 #include "grid/TableView.h"
 #include "support/UiDriver.h"
 #include "ui/ComboBox.h"
@@ -81,6 +82,55 @@ TEST_F(OlderLookups, FirstGenerationReturnsTheResultColumnAndKeepsEveryColumnOfT
     EXPECT_EQ(dialog.GetResults(1).toInt(), 2);
     EXPECT_EQ(dialog.GetResults(2).toString(), QStringLiteral("Porca"));
     EXPECT_TRUE(dialog.GetResults(3).isNull());
+}
+
+// The arrow of a title sort used to stay on the title into the next call,
+// whose rows come in the caller's order.
+TEST_F(OlderLookups, SecondGenerationTitleArrowShowsAscendingAndEndsWithTheCall)
+{
+    TF_PesquisaGlobal2 dialog;
+    const QString sql = QStringLiteral("SELECT codigo \"Código\", nome \"Nome\" FROM old_material");
+    grid::SortOrder afterTwoClicks = grid::SortOrder::None;
+    m_driver.whenModalShown([&](ui::Form&) {
+        dialog.DBGrid1->clickTitle(dialog.DBGrid1->column(1));
+        dialog.DBGrid1->clickTitle(dialog.DBGrid1->column(1));
+        afterTwoClicks = dialog.DBGrid1->column(1).sortOrder();
+        dialog.B_Cancela->click();
+    });
+    dialog.Open(sql, 1, 2, 1, pgWordSearch);
+    EXPECT_EQ(afterTwoClicks, grid::SortOrder::Ascending) << "the sort is always ascending";
+    grid::SortOrder nextCall = grid::SortOrder::Ascending;
+    m_driver.whenModalShown([&](ui::Form&) {
+        nextCall = dialog.DBGrid1->column(1).sortOrder();
+        dialog.B_Cancela->click();
+    });
+    dialog.Open(sql, 1, 2, 1, pgWordSearch);
+    EXPECT_EQ(nextCall, grid::SortOrder::None);
+}
+
+TEST_F(OlderLookups, FirstGenerationTitleArrowFollowsTheToggleAndEndsWithTheCall)
+{
+    TF_PesquisaGlobal dialog;
+    dialog.Query().sql().setText(QStringLiteral("SELECT codigo, nome FROM old_material"));
+    dialog.ResultField = 1;
+    QList<grid::SortOrder> marks;
+    m_driver.whenModalShown([&](ui::Form&) {
+        for (int click = 0; click < 2; ++click) {
+            dialog.DBGrid1->clickTitle(dialog.DBGrid1->column(1));
+            marks << dialog.DBGrid1->column(1).sortOrder();
+        }
+        dialog.B_Cancela->click();
+    });
+    dialog.Open();
+    EXPECT_EQ(marks, (QList<grid::SortOrder>{grid::SortOrder::Ascending, grid::SortOrder::Descending}));
+    dialog.Query().sql().setText(QStringLiteral("SELECT codigo, nome FROM old_material"));
+    grid::SortOrder nextCall = grid::SortOrder::Descending;
+    m_driver.whenModalShown([&](ui::Form&) {
+        nextCall = dialog.DBGrid1->column(1).sortOrder();
+        dialog.B_Cancela->click();
+    });
+    dialog.Open();
+    EXPECT_EQ(nextCall, grid::SortOrder::None);
 }
 
 TEST(FirstGenerationSort, TitleClickAddsAscendingThenDescending)

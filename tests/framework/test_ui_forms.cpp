@@ -14,9 +14,11 @@
 #include "ui/SpeedButton.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -127,6 +129,42 @@ TEST(Form, AFailingCloseHandlerKeepsTheFormOpenAndIsReported)
     });
     EXPECT_TRUE(stillUp);
     EXPECT_EQ(driver.dialogTexts(), QStringList{QStringLiteral("ORA-01400: cannot insert NULL")});
+}
+
+// A list screen owns its detail form: freeing the list used to delete the
+// detail as a plain child widget, and the detail's destroy handler never ran.
+TEST(Form, FreeingAFormRunsItsDestroyHandlerThenThoseOfTheFormsItOwns)
+{
+    QStringList destroyed;
+    const auto record = [&destroyed](ui::Form* form) {
+        form->onDestroy = [&destroyed](QObject* sender) { destroyed << sender->objectName(); };
+    };
+    auto* owner = new ui::Form(nullptr, QStringLiteral("F_List"));
+    auto* detail = new ui::Form(owner, QStringLiteral("F_Detail"));
+    auto* panel = new ui::Panel(owner, QStringLiteral("Panel1"));
+    auto* inner = new ui::Form(panel, QStringLiteral("F_Inner"));
+    auto* innerOfDetail = new ui::Form(detail, QStringLiteral("F_InnerOfDetail"));
+    for (ui::Form* form : {owner, detail, inner, innerOfDetail})
+        record(form);
+
+    std::unique_ptr<ui::Form, ui::Form::Deleter> holder(owner);
+    holder.reset();
+    EXPECT_EQ(destroyed, (QStringList{"F_List", "F_Detail", "F_InnerOfDetail", "F_Inner"}));
+}
+
+TEST(Form, ReleasingAFormRunsTheDestroyHandlersOfTheFormsItOwnsOnce)
+{
+    QStringList destroyed;
+    QPointer<ui::Form> owner = new ui::Form(nullptr, QStringLiteral("F_List"));
+    QPointer<ui::Form> detail = new ui::Form(owner, QStringLiteral("F_Detail"));
+    owner->onDestroy = [&destroyed](QObject* sender) { destroyed << sender->objectName(); };
+    detail->onDestroy = [&destroyed](QObject* sender) { destroyed << sender->objectName(); };
+    owner->release();
+    test::UiDriver::settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(owner.isNull());
+    EXPECT_TRUE(detail.isNull());
+    EXPECT_EQ(destroyed, (QStringList{"F_List", "F_Detail"}));
 }
 
 TEST(Form, AnExceptionInTheShowHandlerReachesTheCallerAndNothingIsShown)

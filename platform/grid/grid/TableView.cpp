@@ -307,14 +307,19 @@ void TableView::reportLater(std::exception_ptr failure) const
         Qt::QueuedConnection);
 }
 
+// A handler that sorts always ascending used to get the toggled mark: the
+// second click showed descending over rows still ascending.
 void TableView::clickTitle(Column& column)
 {
     setFocusedColumn(column);
     const int index = column.index();
     const QString fieldName = column.fieldName();
     const SortOrder next = column.sortOrder() == SortOrder::Ascending ? SortOrder::Descending : SortOrder::Ascending;
-    if (onTitleClick)
-        runHandler([&] { onTitleClick(column); });
+    m_sortOrderShown = false;
+    if (onTitleClick && !runHandler([&] { onTitleClick(column); }))
+        return;
+    if (m_sortOrderShown)
+        return;
     // The handler may have reopened the query with other fields, and default
     // columns are then made anew: find the clicked column again.
     Column* clicked = index < columnCount() && m_columns[index]->fieldName() == fieldName ? m_columns[index].get() : nullptr;
@@ -324,6 +329,17 @@ void TableView::clickTitle(Column& column)
     }
     if (clicked)
         clicked->setSortOrder(next);
+}
+
+void TableView::showSortOrder(const QString& fieldName, SortOrder order)
+{
+    m_sortOrderShown = true;
+    Column* sorted = fieldName.isEmpty() ? nullptr : columnByFieldName(fieldName);
+    for (const auto& c : m_columns) {
+        const SortOrder shown = c.get() == sorted ? order : SortOrder::None;
+        if (c->sortOrder() != shown)
+            c->setSortOrder(shown);
+    }
 }
 
 void TableView::currentChanged(const QModelIndex& current, const QModelIndex& previous)

@@ -18,6 +18,7 @@ namespace grid {
 
 class Band;
 class Column;
+enum class SortOrder;
 class GridDelegate;
 class GridFooter;
 class GridHeader;
@@ -90,10 +91,15 @@ public:
     GridModel& gridModel() const { return *m_model; }
     GridHeader& gridHeader() const { return *m_header; }
 
-    // A click on a column title: the column becomes the focused one, the handler
-    // runs (it sees the sort order the column had), then the column's sort order
-    // turns ascending, or descending when it was ascending.
+    // A click on a column title: the column becomes the focused one and the
+    // handler runs (it sees the sort order the column had). The titles then show
+    // the order the handler says it applied (showSortOrder); from a handler that
+    // says nothing, the column's order turns ascending, or descending when it was
+    // ascending. A handler that fails leaves the marks as they were.
     void clickTitle(Column& column);
+    // The rows are now in this order of this field: its title shows the mark and
+    // every other title none (a field without a column clears them all).
+    void showSortOrder(const QString& fieldName, SortOrder order);
 
     std::function<void(CustomDrawCellEvent&)> onCustomDrawCell;
     std::function<void(Column&)> onTitleClick;
@@ -138,6 +144,7 @@ private:
     bool m_followingRecord = false;
     bool m_applyingLayout = false;
     bool m_doubleClicking = false;
+    bool m_sortOrderShown = false;
     mutable bool m_footerValid = false;
     mutable std::vector<QString> m_footerTexts;
     mutable bool m_failureReported = false;

@@ -9,6 +9,7 @@
 
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QTimer>
 #include <algorithm>
 
@@ -259,6 +260,8 @@ void Form::closeEvent(QCloseEvent* event)
         guarded([this] { closeForm(); }, this);
 }
 
+// The forms this one owns go with it, each through its own destroy handler,
+// after the owner's: deleting them as plain child widgets would skip those.
 void Form::runDestroy()
 {
     if (m_destroyRun)
@@ -266,6 +269,20 @@ void Form::runDestroy()
     m_destroyRun = true;
     if (onDestroy)
         guarded([this] { onDestroy(this); }, this);
+    const QList<QPointer<Form>> owned = ownedForms();
+    for (const QPointer<Form>& form : owned)
+        if (form)
+            form->runDestroy();
+}
+
+QList<QPointer<Form>> Form::ownedForms() const
+{
+    QList<QPointer<Form>> owned;
+    const auto all = findChildren<Form*>();
+    for (Form* form : all)
+        if (owning(form) == this)
+            owned.append(form);
+    return owned;
 }
 
 void Form::free()

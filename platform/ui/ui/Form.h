@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <QList>
+#include <QPointer>
 #include <exception>
 #include <functional>
 
@@ -28,7 +29,9 @@ class PopupMenu;
 // Creation. onCreate runs once the whole object exists: create<T>(...) builds a
 // form and runs it; showModal, show and the framework's public operations run it
 // first if nobody has. Free a form with free() (or release() from one of its own
-// handlers) so onDestroy runs while the whole object is still alive.
+// handlers) so onDestroy runs while the whole object is still alive; the forms it
+// owns (created with it as parent) then run theirs. A std::unique_ptr that owns a
+// form takes Form::Deleter for the same reason: a plain delete runs no handler.
 //
 // Keys. Every key first looks for a menu shortcut in the popup menu of the
 // focused control, then of its parents up to the form (the first enabled match
@@ -96,6 +99,13 @@ public:
     void closeForm();
     void free();
     void release();
+    struct Deleter {
+        void operator()(Form* form) const
+        {
+            if (form)
+                form->free();
+        }
+    };
     bool isActive() const { return m_active; }
 
     // The control that has the focus in this form (kept while the window is not
@@ -133,6 +143,7 @@ private:
     void activate();
     void runShow();
     void runDestroy();
+    QList<QPointer<Form>> ownedForms() const;
 
     bool m_created = false;
     bool m_destroyRun = false;
