@@ -62,8 +62,27 @@ void TalvoModule::load()
     grid::initialize();
     g_application = new ui::Application();
     createGlobals();
-    db::FormatSettings::global().shortDateFormat = QStringLiteral("dd/mm/yyyy");
+    takeFormatSettings();
     m_loaded = true;
+}
+
+// The original module had formatting settings of its own; here the engine's are
+// one per process, shared with the host. So the module puts its date format in
+// force while it is loaded (the host's own code running meanwhile sees it too)
+// and gives the host its settings back, whole, when it is released.
+void TalvoModule::takeFormatSettings()
+{
+    db::FormatSettings& settings = db::FormatSettings::global();
+    m_hostFormatSettings = settings;
+    settings.shortDateFormat = QStringLiteral("dd/mm/yyyy");
+}
+
+void TalvoModule::giveBackFormatSettings()
+{
+    if (!m_hostFormatSettings)
+        return;
+    db::FormatSettings::global() = *m_hostFormatSettings;
+    m_hostFormatSettings.reset();
 }
 
 void TalvoModule::createGlobals()
@@ -137,6 +156,7 @@ void TalvoModule::exit()
 {
     freeGlobals();
     grid::finalize();
+    giveBackFormatSettings();
 }
 
 void TalvoModule::freeGlobals()
@@ -158,5 +178,6 @@ void TalvoModule::unload()
     F_SolicitacaoCompraLote = nullptr;
     delete g_application;
     g_application = nullptr;
+    giveBackFormatSettings();
     m_loaded = false;
 }

@@ -6,6 +6,8 @@
 #include "support/UiDriver.h"
 
 #include "db/DbError.h"
+#include "db/Format.h"
+#include "db/FormatSettings.h"
 #include "db/Query.h"
 #include "purchasing/TF_SolicitacaoCompraLote.h"
 #include "shared/Globals.h"
@@ -176,4 +178,29 @@ TEST(LibExit, ReleasesEverythingAndUnloadsWithoutAWindowLeft)
     EXPECT_TRUE(visibleModuleWindows().isEmpty());
     // The host's own connection is not affected.
     EXPECT_TRUE(harness.hostDatabase().isConnected());
+}
+
+// The module's date format is in force while it is loaded; the host's settings,
+// whatever they were, are its own again once the module is released.
+TEST(LibExit, GivesTheHostItsFormatSettingsBack)
+{
+    db::FormatSettings& settings = db::FormatSettings::global();
+    const db::FormatSettings defaults = settings;
+    struct Restore {
+        db::FormatSettings saved;
+        ~Restore() { db::FormatSettings::global() = saved; }
+    } restore{defaults};
+    settings.shortDateFormat = QStringLiteral("yyyy-mm-dd");
+    settings.decimalSeparator = QLatin1Char('.');
+    const QDateTime day(QDate(2025, 3, 4), QTime(0, 0));
+
+    ModuleHarness harness;
+    harness.load();
+    harness.dbSync();
+    EXPECT_EQ(db::formatDateTime(QString(), day).toStdString(), "04/03/2025");
+    harness.libExit();
+    EXPECT_EQ(db::formatDateTime(QString(), day).toStdString(), "2025-03-04");
+    harness.unload();
+    EXPECT_EQ(settings.shortDateFormat.toStdString(), "yyyy-mm-dd");
+    EXPECT_EQ(settings.decimalSeparator, QLatin1Char('.'));
 }
