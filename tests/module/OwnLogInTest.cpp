@@ -72,6 +72,21 @@ TEST(OwnLogIn, AWrongRolePasswordFailsTheQueryThatLoggedIn)
     EXPECT_THROW(GetUsuarioBanco(), db::DbError);
 }
 
+// A role created without password is enabled by a plain SET ROLE: the log-in
+// used to send "IDENTIFIED BY" with nothing after it, which no server accepts.
+TEST(OwnLogIn, RoleWithoutPasswordIsEnabledByAPlainSetRole)
+{
+    SuiteFixture suite(SuiteFixture::Options{.demoData = false});
+    Environment environment(suite.path(), QByteArray());
+    TDataModule_Library dataModule;
+    EXPECT_EQ(GetUsuarioBanco(), QStringLiteral("TALVO"));
+    db::Query role(QStringLiteral("Data_Base"));
+    role.sql().setText(QStringLiteral("select talvo.pkg_talvo.get_papel PAPEL from dual"));
+    role.declareField(QStringLiteral("PAPEL"), db::FieldType::Text);
+    role.open();
+    EXPECT_EQ(role.field(0).asString().toStdString(), "TALVO_USER");
+}
+
 TEST(OwnLogIn, PasswordsComeFromTheSettingsNotTheCode)
 {
     qputenv("TALVO_SETTINGS", "/nonexistent/connection.ini");

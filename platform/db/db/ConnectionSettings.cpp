@@ -39,6 +39,12 @@ ConnectionSettings ConnectionSettings::load()
     return s;
 }
 
+QString ConnectionSettings::setRoleStatement(const QString& role, const QString& password)
+{
+    const QString statement = QStringLiteral("SET ROLE ") + role;
+    return password.isEmpty() ? statement : statement + QStringLiteral(" IDENTIFIED BY ") + password;
+}
+
 void setParamValue(QStringList& params, const QString& name, const QString& value)
 {
     const QString line = name + QLatin1Char('=') + value;
