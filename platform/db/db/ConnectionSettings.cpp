@@ -39,6 +39,12 @@ ConnectionSettings ConnectionSettings::load()
     return s;
 }
 
+QString ConnectionSettings::userNameSources()
+{
+    return QStringLiteral("a variável de ambiente TALVO_USER_NAME ou a chave \"USER NAME\" do grupo "
+                          "[connection] de %1").arg(settingsFilePath());
+}
+
 QString ConnectionSettings::setRoleStatement(const QString& role, const QString& password)
 {
     const QString statement = QStringLiteral("SET ROLE ") + role;

@@ -27,6 +27,8 @@ public:
     void applyTo(QStringList& params) const;
 
     static QString settingsFilePath();
+    // Where a user name can be given, for a message to whoever left it out.
+    static QString userNameSources();
 
     // The statement that enables a role for the session: a plain "SET ROLE role"
     // for a role without password, "... IDENTIFIED BY password" otherwise (Oracle
