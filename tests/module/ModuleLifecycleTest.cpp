@@ -9,11 +9,16 @@
 #include "db/Format.h"
 #include "db/FormatSettings.h"
 #include "db/Query.h"
+#include "framework/TF_PesquisaGlobal.h"
+#include "framework/TF_PesquisaGlobal2.h"
+#include "framework/TF_PesquisaGlobal5.h"
 #include "purchasing/TF_SolicitacaoCompraLote.h"
 #include "shared/Globals.h"
+#include "shared/TF_Erro.h"
 #include "shared/LocalClock.h"
 #include "shared/TDataModule_Library.h"
 #include "shared/U_TALVO.h"
+#include "ui/Form.h"
 #include "ui/ModalResult.h"
 #include "lang/LangDispatcher.h"
 
@@ -35,6 +40,27 @@ QStringList visibleModuleWindows()
 
 struct ClockReset {
     ~ClockReset() { LocalClock::setSource({}); }
+};
+
+// Records, by object name, each form whose destroy handler runs; the form's own
+// handler still runs after the record. The names are copied out: a form's name
+// may be text of a library that unloads with the module.
+class DestroyRecorder {
+public:
+    void watch(ui::Form* form)
+    {
+        ASSERT_NE(form, nullptr);
+        ui::NotifyEvent own = form->onDestroy;
+        form->onDestroy = [this, own, name = form->objectName().toStdString()](QObject* sender) {
+            m_destroyed += (m_destroyed.empty() ? "" : ",") + name;
+            if (own)
+                own(sender);
+        };
+    }
+    const std::string& destroyed() const { return m_destroyed; }
+
+private:
+    std::string m_destroyed;
 };
 
 } // namespace
@@ -203,4 +229,40 @@ TEST(LibExit, GivesTheHostItsFormatSettingsBack)
     harness.unload();
     EXPECT_EQ(settings.shortDateFormat.toStdString(), "yyyy-mm-dd");
     EXPECT_EQ(settings.decimalSeparator, QLatin1Char('.'));
+}
+
+// Forms used to be deleted outright, so a screen's destroy handler (closing its
+// queries, say) never ran when the module freed it.
+TEST(LibExit, FreesEveryFormThroughItsDestroyHandler)
+{
+    ModuleHarness harness;
+    harness.load();
+    harness.dbSync();
+    harness.module().exSolicitacaoCompraUsuario(nullptr, 0);
+    DestroyRecorder recorder;
+    for (ui::Form* form : std::initializer_list<ui::Form*>{F_PesquisaGlobal, F_PesquisaGlobal2, F_PesquisaGlobal5,
+                                                           F_Erro, F_SolicitacaoCompraLote})
+        recorder.watch(form);
+    harness.libExit();
+    EXPECT_EQ(recorder.destroyed(), "F_PesquisaGlobal,F_PesquisaGlobal2,F_PesquisaGlobal5,F_Erro");
+    // The modeless screen stays with the module's application object until unload.
+    harness.unload();
+    EXPECT_EQ(recorder.destroyed(), "F_PesquisaGlobal,F_PesquisaGlobal2,F_PesquisaGlobal5,F_Erro,F_SolicitacaoCompraLote");
+}
+
+TEST(OpenScreen, ModalScreenIsFreedThroughItsDestroyHandler)
+{
+    ClockReset reset;
+    ModuleHarness harness;
+    harness.load();
+    harness.dbSync();
+    LocalClock::setSource([] { return GetDataHoraServidor(); });
+    test::UiDriver driver;
+    DestroyRecorder recorder;
+    driver.whenModalShown([&recorder](ui::Form& form) {
+        recorder.watch(&form);
+        form.setModalResult(ui::mrOk);
+    });
+    harness.module().exSolicitacaoCompraUsuario(nullptr, 1);
+    EXPECT_EQ(recorder.destroyed(), "F_SolicitacaoCompraLote");
 }
