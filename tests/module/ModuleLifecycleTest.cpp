@@ -24,6 +24,7 @@
 
 #include <QApplication>
 #include <gtest/gtest.h>
+#include <string>
 
 namespace {
 
@@ -83,27 +84,40 @@ TEST(DBSync, TakesOverTheHostParametersAndLanguageAndDeletesTheRows)
     EXPECT_EQ(GetUsuarioBanco(), QStringLiteral("TALVO"));
 }
 
-TEST(DBSync, LanguageFallsBackToPortuguese)
+namespace {
+
+struct LanguageCase {
+    const char* name;
+    QStringList rows;
+};
+
+void PrintTo(const LanguageCase& c, std::ostream* out)
 {
-    struct Case {
-        QStringList rows;
-    };
-    const std::vector<Case> cases{
-        {{QStringLiteral("SERVER NAME=demo")}},                   // no LANGUAGE row
-        {{QStringLiteral("LANGUAGE=inglês")}},                    // not an integer
-        {{}},                                                     // no rows at all
-    };
-    for (const Case& c : cases) {
-        ModuleHarness harness;
-        harness.writeHandOver(c.rows);
-        harness.load();
-        harness.dbSync();
-        EXPECT_EQ(DataModule_Library->siLangDispatcher_Main.activeLanguage(), 1) << c.rows.join(u',').toStdString();
-        EXPECT_EQ(DataModule_Library->Database1.params(), c.rows);
-        // The adopted handle works whatever the parameters say.
-        EXPECT_EQ(GetUsuarioBanco(), QStringLiteral("TALVO"));
-    }
+    *out << c.name;
 }
+
+class LanguageFallback : public ::testing::TestWithParam<LanguageCase> {};
+
+} // namespace
+
+TEST_P(LanguageFallback, LanguageBecomesPortuguese)
+{
+    const QStringList& rows = GetParam().rows;
+    ModuleHarness harness;
+    harness.writeHandOver(rows);
+    harness.load();
+    harness.dbSync();
+    EXPECT_EQ(DataModule_Library->siLangDispatcher_Main.activeLanguage(), 1);
+    EXPECT_EQ(DataModule_Library->Database1.params(), rows);
+    // The adopted handle works whatever the parameters say.
+    EXPECT_EQ(GetUsuarioBanco(), QStringLiteral("TALVO"));
+}
+
+INSTANTIATE_TEST_SUITE_P(DBSync, LanguageFallback,
+                         ::testing::Values(LanguageCase{"NoLanguageRow", {QStringLiteral("SERVER NAME=demo")}},
+                                           LanguageCase{"NotAnInteger", {QStringLiteral("LANGUAGE=inglês")}},
+                                           LanguageCase{"NoRowsAtAll", {}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DBSync, TwiceInARowClosesTheModuleQueriesAndAdoptsAgain)
 {
@@ -138,32 +152,52 @@ TEST(DBSync, RefusesAHandleOfAnotherSession)
     EXPECT_TRUE(other.isConnected());
 }
 
-TEST(OpenScreen, ModalClockCheckAtTheLimits)
+namespace {
+
+// The local clock is the server's, moved back by the minutes (negative: forward).
+struct ClockCase {
+    const char* name;
+    int minutes;
+    bool opens;
+};
+
+void PrintTo(const ClockCase& c, std::ostream* out)
 {
-    struct Case {
-        int minutes;
-        bool opens;
-    };
-    const std::vector<Case> cases{{179, true}, {-179, true}, {181, false}, {-181, false}};
-    ClockReset reset;
-    for (const Case& c : cases) {
-        ModuleHarness harness;
-        harness.load();
-        harness.dbSync();
-        // The local clock is the server's, moved by the difference under test.
-        LocalClock::setSource([c] { return GetDataHoraServidor().addSecs(-c.minutes * 60); });
-        test::UiDriver driver;
-        bool shown = false;
-        driver.whenModalShown([&](ui::Form& form) {
-            shown = true;
-            form.setModalResult(ui::mrOk);
-        });
-        harness.module().exSolicitacaoCompraUsuario(nullptr, 1);
-        EXPECT_EQ(shown, c.opens) << c.minutes;
-        EXPECT_EQ(driver.dialogTexts().contains(kClockWarning), !c.opens) << c.minutes;
-        EXPECT_TRUE(visibleModuleWindows().isEmpty());
-    }
+    *out << c.minutes << " minutes";
 }
+
+class ModalClockCheck : public ::testing::TestWithParam<ClockCase> {
+protected:
+    ClockReset m_reset;
+};
+
+} // namespace
+
+TEST_P(ModalClockCheck, OpensWithinThreeHoursAndWarnsBeyond)
+{
+    const ClockCase& c = GetParam();
+    ModuleHarness harness;
+    harness.load();
+    harness.dbSync();
+    LocalClock::setSource([minutes = c.minutes] { return GetDataHoraServidor().addSecs(-minutes * 60); });
+    test::UiDriver driver;
+    bool shown = false;
+    driver.whenModalShown([&](ui::Form& form) {
+        shown = true;
+        form.setModalResult(ui::mrOk);
+    });
+    harness.module().exSolicitacaoCompraUsuario(nullptr, 1);
+    EXPECT_EQ(shown, c.opens);
+    EXPECT_EQ(driver.dialogTexts().contains(kClockWarning), !c.opens);
+    EXPECT_TRUE(visibleModuleWindows().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(OpenScreen, ModalClockCheck,
+                         ::testing::Values(ClockCase{"ServerAhead2h59", 179, true},
+                                           ClockCase{"ServerBehind2h59", -179, true},
+                                           ClockCase{"ServerAhead3h01", 181, false},
+                                           ClockCase{"ServerBehind3h01", -181, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(OpenScreen, ModelessOpensWithoutClockCheckAndKeepsEachScreen)
 {

@@ -42,27 +42,44 @@ SuiteFixture::Options withRolePassword()
 
 } // namespace
 
-TEST(OwnLogIn, RunsTheSessionStatementsBeforeTheFirstQuery)
+namespace {
+
+struct CompanyCase {
+    const char* name;
+    QString defaultCompany;  // empty: no such parameter
+    qint64 expected;
+};
+
+void PrintTo(const CompanyCase& c, std::ostream* out)
 {
+    *out << c.name;
+}
+
+class OwnLogInCompany : public ::testing::TestWithParam<CompanyCase> {};
+
+} // namespace
+
+TEST_P(OwnLogInCompany, RunsTheSessionStatementsBeforeTheFirstQuery)
+{
+    const CompanyCase& c = GetParam();
     SuiteFixture suite(withRolePassword());
     Environment environment(suite.path(), kRolePassword);
-    struct Case {
-        QString defaultCompany;  // empty: no such parameter
-        qint64 expected;
-    };
-    const std::vector<Case> cases{{QStringLiteral("2"), 2}, {QString(), 1}, {QStringLiteral("dois"), 1}};
-    for (const Case& c : cases) {
-        TDataModule_Library dataModule;
-        QStringList& params = dataModule.Database1.params();
-        params.removeIf([](const QString& line) { return line.startsWith(QStringLiteral("DEFAULT COMPANY")); });
-        if (!c.defaultCompany.isEmpty())
-            params << QStringLiteral("DEFAULT COMPANY=") + c.defaultCompany;
-        EXPECT_FALSE(dataModule.Database1.isConnected());
-        EXPECT_EQ(GetEmpresaAtual(), QVariant(c.expected)) << c.defaultCompany.toStdString();
-        EXPECT_TRUE(dataModule.Database1.isConnected());
-        EXPECT_FALSE(dataModule.Database1.isHandleShared());
-    }
+    TDataModule_Library dataModule;
+    QStringList& params = dataModule.Database1.params();
+    params.removeIf([](const QString& line) { return line.startsWith(QStringLiteral("DEFAULT COMPANY")); });
+    if (!c.defaultCompany.isEmpty())
+        params << QStringLiteral("DEFAULT COMPANY=") + c.defaultCompany;
+    EXPECT_FALSE(dataModule.Database1.isConnected());
+    EXPECT_EQ(GetEmpresaAtual(), QVariant(c.expected));
+    EXPECT_TRUE(dataModule.Database1.isConnected());
+    EXPECT_FALSE(dataModule.Database1.isHandleShared());
 }
+
+INSTANTIATE_TEST_SUITE_P(OwnLogIn, OwnLogInCompany,
+                         ::testing::Values(CompanyCase{"DefaultCompanyGiven", QStringLiteral("2"), 2},
+                                           CompanyCase{"NoDefaultCompany", QString(), 1},
+                                           CompanyCase{"DefaultCompanyNotANumber", QStringLiteral("dois"), 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(OwnLogIn, AWrongRolePasswordFailsTheQueryThatLoggedIn)
 {
