@@ -69,11 +69,7 @@ void HostSession::open()
 
 void HostSession::prepareSession()
 {
-    // The role password is part of the statement's text (Oracle binds none there):
-    // this text is never logged.
-    run(m_options.rolePassword.isEmpty()
-            ? QStringLiteral("SET ROLE TALVO_USER")
-            : QStringLiteral("SET ROLE TALVO_USER IDENTIFIED BY ") + m_options.rolePassword);
+    run(db::ConnectionSettings::setRoleStatement(QStringLiteral("TALVO_USER"), m_options.rolePassword));
     run(QStringLiteral("BEGIN TALVO.SET_NLS_PARAMETERS; END;"));
     run(QStringLiteral("BEGIN TALVO.PKG_TALVO.SET_EMPRESA(:empresa); END;"),
         {{QStringLiteral("empresa"), double(m_options.company)}});

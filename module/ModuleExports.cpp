@@ -10,17 +10,17 @@
 
 extern "C" {
 
-__attribute__((visibility("default"))) void DBSync(void*, void* databaseHandle, void*)
+void DBSync(void*, void* databaseHandle, void*)
 {
     TalvoModule::instance().dbSync(static_cast<db::ConnectionHandle*>(databaseHandle));
 }
 
-__attribute__((visibility("default"))) void ex_solicitacao_compra_usuario(void*, unsigned char modal)
+void ex_solicitacao_compra_usuario(void*, unsigned char modal)
 {
     TalvoModule::instance().openScreen(modal != 0);
 }
 
-__attribute__((visibility("default"))) void LibExit(void)
+void LibExit(void)
 {
     TalvoModule::instance().exit();
 }

@@ -14,24 +14,33 @@
 #include "framework/TF_PesquisaGlobal5.h"
 #include "shared/U_TALVO.h"
 #include "ui/Application.h"
+#include "ui/Form.h"
 #include "ui/MessageDlg.h"
 #include "ui/ModalResult.h"
 
 #include <QApplication>
 #include <cstdio>
 #include <memory>
+#include <type_traits>
 
 namespace {
 
 ui::Application* g_application = nullptr;
 
-// Frees a global object, clearing the global first so nothing reaches a dying object.
+// Frees a global object, clearing the global first so nothing reaches a dying
+// object. A form goes through its own free(), so its destroy handler runs while
+// the whole form still exists.
 template <typename T>
 void freeGlobal(T*& global)
 {
     T* object = global;
     global = nullptr;
-    delete object;
+    if (!object)
+        return;
+    if constexpr (std::is_base_of_v<ui::Form, T>)
+        object->free();
+    else
+        delete object;
 }
 
 // Global forms are created hidden and owned by the module's application object.
@@ -62,18 +71,37 @@ void TalvoModule::load()
     grid::initialize();
     g_application = new ui::Application();
     createGlobals();
-    db::FormatSettings::global().shortDateFormat = QStringLiteral("dd/mm/yyyy");
+    takeFormatSettings();
     m_loaded = true;
+}
+
+// The original module had formatting settings of its own; here the engine's are
+// one per process, shared with the host. So the module puts its date format in
+// force while it is loaded (the host's own code running meanwhile sees it too)
+// and gives the host its settings back, whole, when it is released.
+void TalvoModule::takeFormatSettings()
+{
+    db::FormatSettings& settings = db::FormatSettings::global();
+    m_hostFormatSettings = settings;
+    settings.shortDateFormat = QStringLiteral("dd/mm/yyyy");
+}
+
+void TalvoModule::giveBackFormatSettings()
+{
+    if (!m_hostFormatSettings)
+        return;
+    db::FormatSettings::global() = *m_hostFormatSettings;
+    m_hostFormatSettings.reset();
 }
 
 void TalvoModule::createGlobals()
 {
     // In the order of the original load step; the multi-select lookup for reports
     // joins before the error window when it is built.
-    F_PesquisaGlobal = adopt(new TF_PesquisaGlobal());
-    F_PesquisaGlobal2 = adopt(new TF_PesquisaGlobal2());
-    F_PesquisaGlobal5 = adopt(new TF_PesquisaGlobal5());
-    F_Erro = adopt(new TF_Erro());
+    F_PesquisaGlobal = adopt(ui::Form::create<TF_PesquisaGlobal>());
+    F_PesquisaGlobal2 = adopt(ui::Form::create<TF_PesquisaGlobal2>());
+    F_PesquisaGlobal5 = adopt(ui::Form::create<TF_PesquisaGlobal5>());
+    F_Erro = adopt(ui::Form::create<TF_Erro>());
     DataModule_Library = new TDataModule_Library(g_application);
 }
 
@@ -109,7 +137,8 @@ int TalvoModule::languageFrom(const QString& value)
 void TalvoModule::openScreen(bool modal)
 {
     load();
-    auto* screen = new TF_SolicitacaoCompraLote();
+    // Created whole (its create handler run), as it will be freed whole.
+    auto* screen = ui::Form::create<TF_SolicitacaoCompraLote>();
     g_application->own(screen);
     F_SolicitacaoCompraLote = screen;
     // A modal screen is freed in every outcome, and the global must not outlive it.
@@ -117,7 +146,7 @@ void TalvoModule::openScreen(bool modal)
         modal ? screen : nullptr, [](TF_SolicitacaoCompraLote* freed) {
             if (F_SolicitacaoCompraLote == freed)
                 F_SolicitacaoCompraLote = nullptr;
-            delete freed;
+            freed->free();
         });
     const QDateTime server = GetDataHoraServidor();
     const QDateTime local = LocalClock::now();
@@ -137,6 +166,7 @@ void TalvoModule::exit()
 {
     freeGlobals();
     grid::finalize();
+    giveBackFormatSettings();
 }
 
 void TalvoModule::freeGlobals()
@@ -158,5 +188,6 @@ void TalvoModule::unload()
     F_SolicitacaoCompraLote = nullptr;
     delete g_application;
     g_application = nullptr;
+    giveBackFormatSettings();
     m_loaded = false;
 }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "db/FormatSettings.h"
+
 #include <QString>
+#include <optional>
 
 namespace db {
 class ConnectionHandle;
@@ -30,6 +33,10 @@ public:
 private:
     void createGlobals();
     void freeGlobals();
+    void takeFormatSettings();
+    void giveBackFormatSettings();
     static int languageFrom(const QString& value);
     bool m_loaded = false;
+    // The host's formatting settings while the module's are in force.
+    std::optional<db::FormatSettings> m_hostFormatSettings;
 };

@@ -92,10 +92,8 @@ void TDataModule_Library::DataModuleCreate(QObject*)
 void TDataModule_Library::Database1AfterConnect(db::Database&)
 {
     auto query = std::make_unique<db::Query>(QStringLiteral("Data_Base"));
-    // Oracle takes no bound value for a role password: it is part of the
-    // statement's text, which is therefore never logged nor shown.
-    query->sql().setText(QStringLiteral("SET ROLE TALVO_USER IDENTIFIED BY ")
-                         + db::ConnectionSettings::load().rolePassword);
+    query->sql().setText(db::ConnectionSettings::setRoleStatement(
+        QStringLiteral("TALVO_USER"), db::ConnectionSettings::load().rolePassword));
     query->execSql();
     query->sql().setText(QStringLiteral("BEGIN TALVO.SET_NLS_PARAMETERS; END;"));
     query->execSql();

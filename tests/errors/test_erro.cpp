@@ -201,33 +201,50 @@ TEST_F(ErrorWindowTest, CopiesTheShownAndTheTechnicalMessage)
                                               "ORA-20001: Saldo insuficiente no almoxarifado.\nRevise a quantidade.\r\n"));
 }
 
-TEST_F(ErrorWindowTest, TheAccountingMarkerIsFoundAnywhereButOnlyInCapitals)
+template <typename Case>
+std::string caseName(const ::testing::TestParamInfo<Case>& info)
 {
-    const struct {
-        QString message;
-        bool accounting;
-    } cases[] = {
-        {QStringLiteral("ORA-20100: a contabilização CTB_ONLINE recusou o documento"), true},
-        {QStringLiteral("CTB_ONLINE"), true},
-        {QStringLiteral("ORA-20100: ctb_online recusou o documento"), false},
-        {QStringLiteral("Ctb_Online"), false},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.message.toStdString());
-        erro->sMensagemTecnica = QStringLiteral("anterior");
-        ModalWatch watch;
-        raise(db::DbError(c.message));
-        if (c.accounting) {
-            // An empty list: no window at all, and the reset still ran.
-            EXPECT_TRUE(watch.shown.isEmpty());
-            EXPECT_EQ(erro->sMensagemTecnica, QStringLiteral("anterior"));
-        } else {
-            EXPECT_EQ(watch.shownCaptions, QStringList{QStringLiteral("Mensagem")});
-            EXPECT_EQ(erro->sMensagemTecnica, c.message);
-        }
-        EXPECT_EQ(inconsistencyRows(), 0);
-    }
+    return info.param.name;
 }
+
+struct MarkerCase {
+    const char* name;
+    QString message;
+    bool accounting;
+};
+
+void PrintTo(const MarkerCase& c, std::ostream* out)
+{
+    *out << '"' << c.message.toStdString() << '"';
+}
+
+class AccountingMarkerTest : public ErrorWindowTest, public ::testing::WithParamInterface<MarkerCase> {};
+
+TEST_P(AccountingMarkerTest, IsFoundAnywhereButOnlyInCapitals)
+{
+    const MarkerCase& c = GetParam();
+    erro->sMensagemTecnica = QStringLiteral("anterior");
+    ModalWatch watch;
+    raise(db::DbError(c.message));
+    if (c.accounting) {
+        // An empty list: no window at all, and the reset still ran.
+        EXPECT_TRUE(watch.shown.isEmpty());
+        EXPECT_EQ(erro->sMensagemTecnica, QStringLiteral("anterior"));
+    } else {
+        EXPECT_EQ(watch.shownCaptions, QStringList{QStringLiteral("Mensagem")});
+        EXPECT_EQ(erro->sMensagemTecnica, c.message);
+    }
+    EXPECT_EQ(inconsistencyRows(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Messages, AccountingMarkerTest,
+    ::testing::Values(
+        MarkerCase{"InsideAServerMessage", QStringLiteral("ORA-20100: a contabilização CTB_ONLINE recusou o documento"), true},
+        MarkerCase{"Alone", QStringLiteral("CTB_ONLINE"), true},
+        MarkerCase{"InSmallLetters", QStringLiteral("ORA-20100: ctb_online recusou o documento"), false},
+        MarkerCase{"InMixedCase", QStringLiteral("Ctb_Online"), false}),
+    caseName<MarkerCase>);
 
 TEST_F(ErrorWindowTest, AccountingFailureListsTheInconsistenciesThenEmptiesTheList)
 {
@@ -269,47 +286,61 @@ TEST_F(ErrorWindowTest, ASecondErrorReplacesEverythingOfTheFirst)
     EXPECT_FALSE(clipboardText().contains(QLatin1String("Saldo")));
 }
 
-TEST_F(ErrorWindowTest, AwkwardMessagesAreShownReadableAndCopiedExactly)
+QString longText()
 {
-    const QString longText = QStringLiteral("palavra ").repeated(700) + QStringLiteral("X").repeated(400);
-    const struct {
-        const char* name;
-        std::function<void()> raiseIt;
-        QString raw;
-        QString shown;
-    } cases[] = {
-        {"empty", [] { raise(db::DbError(QString())); }, QString(),
-         QStringLiteral("Ocorreu um erro no banco de dados, sem mensagem do servidor.")},
-        {"quotes and line breaks",
-         [] { raise(std::runtime_error("O campo 'Nome' \"obrigat\xC3\xB3rio\"\r\nfalta\rainda")); },
-         QStringLiteral("O campo 'Nome' \"obrigatório\"\r\nfalta\rainda"),
-         QStringLiteral("O campo 'Nome' \"obrigatório\"\nfalta\nainda")},
-        {"very long", [&longText] { raise(db::DbError(QStringLiteral("ORA-20003: ") + longText)); },
-         QStringLiteral("ORA-20003: ") + longText, longText.trimmed()},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        ModalWatch watch;
-        bool wrapsAndScrolls = false;
-        watch.inspect = [&](ui::Form&) {
-            erro->Copiarinformaestcnicas1->performClick();
-            const auto* memo = erro->Memo1;
-            const bool needsScrolling = c.shown.size() > 200;
-            wrapsAndScrolls = memo->horizontalScrollBar()->maximum() == 0
-                && (memo->verticalScrollBar()->maximum() > 0) == needsScrolling;
-        };
-        c.raiseIt();
-        ASSERT_EQ(watch.shown.size(), 1);
-        EXPECT_EQ(erro->Memo1->toPlainText(), c.shown);
-        EXPECT_TRUE(wrapsAndScrolls) << "no sideways scrolling; a long text scrolls down";
-        EXPECT_EQ(erro->sMensagemTecnica, c.raw);
-        const QString copied = clipboardText();
-        EXPECT_TRUE(copied.startsWith(QStringLiteral("****** Mensagem Exibida ******\r\n")
-                                      + QString(c.shown).replace(QLatin1Char('\n'), QLatin1String("\r\n"))
-                                      + QStringLiteral("\r\n\r\n\r\n")));
-        EXPECT_TRUE(copied.endsWith(QStringLiteral("****** Mensagem Técnica ******\r\n") + c.raw + QStringLiteral("\r\n")));
-    }
+    return QStringLiteral("palavra ").repeated(700) + QStringLiteral("X").repeated(400);
 }
+
+struct AwkwardCase {
+    const char* name;
+    std::function<void()> raiseIt;
+    QString raw;
+    QString shown;
+};
+
+void PrintTo(const AwkwardCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class AwkwardMessageTest : public ErrorWindowTest, public ::testing::WithParamInterface<AwkwardCase> {};
+
+TEST_P(AwkwardMessageTest, IsShownReadableAndCopiedExactly)
+{
+    const AwkwardCase& c = GetParam();
+    ModalWatch watch;
+    bool wrapsAndScrolls = false;
+    watch.inspect = [&](ui::Form&) {
+        erro->Copiarinformaestcnicas1->performClick();
+        const auto* memo = erro->Memo1;
+        const bool needsScrolling = c.shown.size() > 200;
+        wrapsAndScrolls = memo->horizontalScrollBar()->maximum() == 0
+            && (memo->verticalScrollBar()->maximum() > 0) == needsScrolling;
+    };
+    c.raiseIt();
+    ASSERT_EQ(watch.shown.size(), 1);
+    EXPECT_EQ(erro->Memo1->toPlainText(), c.shown);
+    EXPECT_TRUE(wrapsAndScrolls) << "no sideways scrolling; a long text scrolls down";
+    EXPECT_EQ(erro->sMensagemTecnica, c.raw);
+    const QString copied = clipboardText();
+    EXPECT_TRUE(copied.startsWith(QStringLiteral("****** Mensagem Exibida ******\r\n")
+                                  + QString(c.shown).replace(QLatin1Char('\n'), QLatin1String("\r\n"))
+                                  + QStringLiteral("\r\n\r\n\r\n")));
+    EXPECT_TRUE(copied.endsWith(QStringLiteral("****** Mensagem Técnica ******\r\n") + c.raw + QStringLiteral("\r\n")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Messages, AwkwardMessageTest,
+    ::testing::Values(
+        AwkwardCase{"Empty", [] { raise(db::DbError(QString())); }, QString(),
+                    QStringLiteral("Ocorreu um erro no banco de dados, sem mensagem do servidor.")},
+        AwkwardCase{"QuotesAndLineBreaks",
+                    [] { raise(std::runtime_error("O campo 'Nome' \"obrigat\xC3\xB3rio\"\r\nfalta\rainda")); },
+                    QStringLiteral("O campo 'Nome' \"obrigatório\"\r\nfalta\rainda"),
+                    QStringLiteral("O campo 'Nome' \"obrigatório\"\nfalta\nainda")},
+        AwkwardCase{"VeryLong", [] { raise(db::DbError(QStringLiteral("ORA-20003: ") + longText())); },
+                    QStringLiteral("ORA-20003: ") + longText(), longText().trimmed()}),
+    caseName<AwkwardCase>);
 
 TEST_F(ErrorWindowTest, OnlineAccountingRefusalThroughTheModuleHandlerShowsTheListThenResets)
 {
@@ -355,8 +386,20 @@ TEST_F(ErrorWindowTest, OnlineAccountingRefusalThroughTheModuleHandlerShowsTheLi
               commitmentBefore);
 }
 
+struct NoWordingCase {
+    const char* name;
+    bool withDatabase;  // a database that has none of the suite's packages
+    QString raw;
+    QString shownContains;
+};
+
+void PrintTo(const NoWordingCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 // Without the server's wording the error is still seen, in its raw text.
-class ErrorWindowWithoutWordingTest : public ::testing::Test {
+class ErrorWindowWithoutWordingTest : public ::testing::TestWithParam<NoWordingCase> {
 protected:
     void TearDown() override
     {
@@ -365,41 +408,37 @@ protected:
     }
 };
 
-TEST_F(ErrorWindowWithoutWordingTest, ShowsTheRawMessageWhenTheWordingQueryFails)
+TEST_P(ErrorWindowWithoutWordingTest, ShowsTheRawMessageWhenTheWordingQueryFails)
 {
-    const struct {
-        const char* name;
-        bool withDatabase;  // a database that has none of the suite's packages
-        QString raw;
-        QString shownContains;
-    } cases[] = {
-        {"no connection at all", false, QStringLiteral("ORA-03113: end-of-file on communication channel"),
-         QStringLiteral("ORA-03113: end-of-file on communication channel")},
-        {"no wording function", true, QStringLiteral("ORA-00942: table or view does not exist"),
-         QStringLiteral("ORA-00942: table or view does not exist")},
-        {"no accounting package", true, QStringLiteral("ORA-20100: CTB_ONLINE recusou"),
-         QStringLiteral("grava_inconsistencia")},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        std::unique_ptr<db::Database> database;
-        if (c.withDatabase) {
-            database = std::make_unique<db::Database>(QStringLiteral("Data_Base"));
-            database->setDriverName(QStringLiteral("SQLITE"));
-            database->params() << QStringLiteral("SERVER NAME=:memory:");
-            database->open();
-        }
-        TF_Erro erro;
-        ui::Application::instance()->setExceptionHandler(
-            [&erro](QObject* sender, const std::exception& error) { erro.Translate(sender, error); });
-        ModalWatch watch;
-        raise(db::DbError(c.raw));
-        EXPECT_EQ(watch.shownCaptions, QStringList{QStringLiteral("Mensagem")});
-        EXPECT_TRUE(erro.Memo1->toPlainText().contains(c.shownContains, Qt::CaseInsensitive))
-            << erro.Memo1->toPlainText().toStdString();
-        EXPECT_EQ(erro.sMensagemTecnica, erro.Memo1->toPlainText());
-        ui::Application::instance()->setExceptionHandler({});
+    const NoWordingCase& c = GetParam();
+    std::unique_ptr<db::Database> database;
+    if (c.withDatabase) {
+        database = std::make_unique<db::Database>(QStringLiteral("Data_Base"));
+        database->setDriverName(QStringLiteral("SQLITE"));
+        database->params() << QStringLiteral("SERVER NAME=:memory:");
+        database->open();
     }
+    TF_Erro erro;
+    ui::Application::instance()->setExceptionHandler(
+        [&erro](QObject* sender, const std::exception& error) { erro.Translate(sender, error); });
+    ModalWatch watch;
+    raise(db::DbError(c.raw));
+    EXPECT_EQ(watch.shownCaptions, QStringList{QStringLiteral("Mensagem")});
+    EXPECT_TRUE(erro.Memo1->toPlainText().contains(c.shownContains, Qt::CaseInsensitive))
+        << erro.Memo1->toPlainText().toStdString();
+    EXPECT_EQ(erro.sMensagemTecnica, erro.Memo1->toPlainText());
+    ui::Application::instance()->setExceptionHandler({});
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, ErrorWindowWithoutWordingTest,
+    ::testing::Values(NoWordingCase{"NoConnectionAtAll", false,
+                                    QStringLiteral("ORA-03113: end-of-file on communication channel"),
+                                    QStringLiteral("ORA-03113: end-of-file on communication channel")},
+                      NoWordingCase{"NoWordingFunction", true, QStringLiteral("ORA-00942: table or view does not exist"),
+                                    QStringLiteral("ORA-00942: table or view does not exist")},
+                      NoWordingCase{"NoAccountingPackage", true, QStringLiteral("ORA-20100: CTB_ONLINE recusou"),
+                                    QStringLiteral("grava_inconsistencia")}),
+    caseName<NoWordingCase>);
 
 } // namespace

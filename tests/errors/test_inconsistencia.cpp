@@ -188,27 +188,29 @@ TEST_F(InconsistencyListTest, ReportPrintsTheWholeDescriptionInTheListOrder)
     EXPECT_TRUE(purchase >= 0 && purchase < bill && bill < invoice) << text.toStdString();
 }
 
-TEST_F(InconsistencyListTest, HeaderNamesTheCompanyOfTheMomentTheListWasCreated)
+// The company current when the list is created; 0 stands for all companies.
+class InconsistencyHeaderTest : public InconsistencyListTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(InconsistencyHeaderTest, NamesTheCompanyOfTheMomentTheListWasCreated)
 {
-    const struct {
-        int company;
-        QString expected;
-    } cases[] = {{1, companyName(1)}, {0, QStringLiteral("<Todas>")}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.company);
-        setCompany(c.company);
-        std::unique_ptr<Form> form(ui::Form::create<Form>());
-        setCompany(2);  // later changes of the session do not reach the header
-        for (int printing = 1; printing <= 2; ++printing) {
-            const QString pdf = m_dir.filePath(QStringLiteral("cabecalho%1-%2.pdf").arg(c.company).arg(printing));
-            form->exportPdf(pdf);
-            const QString text = pdfText(pdf);
-            EXPECT_TRUE(containsPhrase(text, QStringLiteral("Empresa: ") + c.expected)) << text.toStdString();
-            EXPECT_FALSE(text.contains(companyName(2))) << text.toStdString();
-        }
+    const int company = GetParam();
+    const QString expected = company == 0 ? QStringLiteral("<Todas>") : companyName(company);
+    setCompany(company);
+    std::unique_ptr<Form> form(ui::Form::create<Form>());
+    setCompany(2);  // later changes of the session do not reach the header
+    for (int printing = 1; printing <= 2; ++printing) {
+        const QString pdf = m_dir.filePath(QStringLiteral("cabecalho%1.pdf").arg(printing));
+        form->exportPdf(pdf);
+        const QString text = pdfText(pdf);
+        EXPECT_TRUE(containsPhrase(text, QStringLiteral("Empresa: ") + expected)) << text.toStdString();
+        EXPECT_FALSE(text.contains(companyName(2))) << text.toStdString();
     }
-    setCompany(1);
 }
+
+INSTANTIATE_TEST_SUITE_P(OneCompanyOrAll, InconsistencyHeaderTest, ::testing::Values(1, 0),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return info.param == 0 ? std::string("AllCompanies") : "Company" + std::to_string(info.param);
+                         });
 
 TEST_F(InconsistencyListTest, PrintingWithoutAPrinterTellsTheUserInsteadOfWaiting)
 {

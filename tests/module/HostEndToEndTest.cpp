@@ -5,65 +5,104 @@
 #include <QProcess>
 #include <gtest/gtest.h>
 
-// Modal, the screen's close ends the run; modeless, closing the host's main window
-// does, with the module's screen still open.
-TEST(HostEndToEnd, LoadsSynchronisesOpensClosesAndUnloads)
+namespace {
+
+QProcessEnvironment headless()
 {
-    SuiteFixture suite;
-    const QStringList modes[] = {{}, {QStringLiteral("--modeless")}};
-    for (const QStringList& mode : modes) {
-        SCOPED_TRACE(mode.join(u' ').toStdString());
-        QProcess host;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        host.setProcessEnvironment(environment);
-        host.start(QStringLiteral(TALVO_HOST_PATH),
-                   QStringList{QStringLiteral("--database"), suite.path(), QStringLiteral("--user"),
-                               QStringLiteral("TALVO"), QStringLiteral("--module"), QStringLiteral(TALVO_MODULE_PATH),
-                               QStringLiteral("--verbose"), QStringLiteral("--close-after"), QStringLiteral("500")}
-                       + mode);
-        ASSERT_TRUE(host.waitForFinished(30000));
-        const QString output = QString::fromUtf8(host.readAllStandardOutput());
-        const QString errors = QString::fromUtf8(host.readAllStandardError());
-        EXPECT_EQ(host.exitCode(), 0) << errors.toStdString();
-        const QStringList steps{QStringLiteral("connected"), QStringLiteral("module loaded"),
-                                QStringLiteral("synchronised; hand-over rows left: 0"), QStringLiteral("screen closed"),
-                                QStringLiteral("module released and unloaded")};
-        int from = 0;
-        for (const QString& step : steps) {
-            const int at = output.indexOf(step, from);
-            EXPECT_GE(at, 0) << step.toStdString() << "\n" << output.toStdString();
-            from = qMax(from, at);
-        }
-        EXPECT_FALSE(errors.contains(QStringLiteral("dxFinalize"))) << errors.toStdString();
-    }
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    return environment;
 }
 
-TEST(HostEndToEnd, ClearMessagesForWhatIsMissing)
+struct RunCase {
+    const char* name;
+    QStringList arguments;
+};
+
+void PrintTo(const RunCase& c, std::ostream* out)
 {
-    SuiteFixture suite({.demoData = false});
-    struct Case {
-        QStringList arguments;
-        QString message;
-    };
-    const std::vector<Case> cases{
-        {{QStringLiteral("--database"), suite.path(), QStringLiteral("--user"), QStringLiteral("TALVO"),
-          QStringLiteral("--module"), QStringLiteral("/nonexistent/libmodule.so")},
-         QStringLiteral("Módulo não encontrado")},
-        {{QStringLiteral("--database"), QStringLiteral("/nonexistent/suite.db"), QStringLiteral("--user"),
-          QStringLiteral("TALVO")},
-         QStringLiteral("Banco de dados não encontrado")},
-        {{QStringLiteral("--database"), suite.path(), QStringLiteral("--user"), QStringLiteral("NINGUEM")},
-         QStringLiteral("ORA-01017")},
-    };
-    for (const Case& c : cases) {
-        QProcess host;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        host.setProcessEnvironment(environment);
-        host.start(QStringLiteral(TALVO_HOST_PATH), c.arguments);
-        ASSERT_TRUE(host.waitForFinished(60000));
-        EXPECT_NE(host.exitCode(), 0) << c.message.toStdString();
-        EXPECT_TRUE(QString::fromUtf8(host.readAllStandardError()).contains(c.message)) << c.message.toStdString();
-    }
+    *out << c.name;
 }
+
+// Modal, the screen's close ends the run; modeless, closing the host's main window
+// does, with the module's screen still open.
+class HostRun : public ::testing::TestWithParam<RunCase> {};
+
+TEST_P(HostRun, LoadsSynchronisesOpensClosesAndUnloads)
+{
+    SuiteFixture suite;
+    QProcess host;
+    host.setProcessEnvironment(headless());
+    host.start(QStringLiteral(TALVO_HOST_PATH),
+               QStringList{QStringLiteral("--database"), suite.path(), QStringLiteral("--user"), QStringLiteral("TALVO"),
+                           QStringLiteral("--module"), QStringLiteral(TALVO_MODULE_PATH), QStringLiteral("--verbose"),
+                           QStringLiteral("--close-after"), QStringLiteral("500")}
+                   + GetParam().arguments);
+    ASSERT_TRUE(host.waitForFinished(30000));
+    const QString output = QString::fromUtf8(host.readAllStandardOutput());
+    const QString errors = QString::fromUtf8(host.readAllStandardError());
+    EXPECT_EQ(host.exitCode(), 0) << errors.toStdString();
+    const QStringList steps{QStringLiteral("connected"), QStringLiteral("module loaded"),
+                            QStringLiteral("synchronised; hand-over rows left: 0"), QStringLiteral("screen closed"),
+                            QStringLiteral("module released and unloaded")};
+    int from = 0;
+    for (const QString& step : steps) {
+        const int at = output.indexOf(step, from);
+        EXPECT_GE(at, 0) << step.toStdString() << "\n" << output.toStdString();
+        from = qMax(from, at);
+    }
+    EXPECT_FALSE(errors.contains(QStringLiteral("dxFinalize"))) << errors.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(HostEndToEnd, HostRun,
+                         ::testing::Values(RunCase{"Modal", {}}, RunCase{"Modeless", {QStringLiteral("--modeless")}}),
+                         [](const ::testing::TestParamInfo<RunCase>& info) { return std::string(info.param.name); });
+
+// The host's arguments, "<suite>" standing for the fixture's database file, and
+// the words its refusal must contain.
+struct MissingCase {
+    const char* name;
+    QStringList arguments;
+    QString message;
+};
+
+void PrintTo(const MissingCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class HostMissing : public ::testing::TestWithParam<MissingCase> {};
+
+TEST_P(HostMissing, SaysClearlyWhatIsMissing)
+{
+    const MissingCase& c = GetParam();
+    SuiteFixture suite({.demoData = false});
+    QStringList arguments = c.arguments;
+    arguments.replaceInStrings(QStringLiteral("<suite>"), suite.path());
+    QProcess host;
+    host.setProcessEnvironment(headless());
+    host.start(QStringLiteral(TALVO_HOST_PATH), arguments);
+    ASSERT_TRUE(host.waitForFinished(60000));
+    EXPECT_NE(host.exitCode(), 0);
+    const QString errors = QString::fromUtf8(host.readAllStandardError());
+    EXPECT_TRUE(errors.contains(c.message)) << errors.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HostEndToEnd, HostMissing,
+    ::testing::Values(MissingCase{"Module",
+                                  {QStringLiteral("--database"), QStringLiteral("<suite>"), QStringLiteral("--user"),
+                                   QStringLiteral("TALVO"), QStringLiteral("--module"),
+                                   QStringLiteral("/nonexistent/libmodule.so")},
+                                  QStringLiteral("Módulo não encontrado")},
+                      MissingCase{"Database",
+                                  {QStringLiteral("--database"), QStringLiteral("/nonexistent/suite.db"),
+                                   QStringLiteral("--user"), QStringLiteral("TALVO")},
+                                  QStringLiteral("Banco de dados não encontrado")},
+                      MissingCase{"KnownUser",
+                                  {QStringLiteral("--database"), QStringLiteral("<suite>"), QStringLiteral("--user"),
+                                   QStringLiteral("NINGUEM")},
+                                  QStringLiteral("ORA-01017")}),
+    [](const ::testing::TestParamInfo<MissingCase>& info) { return std::string(info.param.name); });
+
+} // namespace

@@ -9,7 +9,7 @@ ModuleHarness::ModuleHarness()
 
 ModuleHarness::~ModuleHarness()
 {
-    if (m_loader.isLoaded() && !m_exited)
+    if (m_loader.isLoaded())
         exit();
 }
 
@@ -45,9 +45,20 @@ void ModuleHarness::dbSync()
     m_loader.dbSync(nullptr, m_host->handle(), nullptr);
 }
 
+void ModuleHarness::libExit()
+{
+    m_libExitCalled = true;
+    m_loader.libExit();
+}
+
+void ModuleHarness::unload()
+{
+    m_loader.unload();
+}
+
 void ModuleHarness::exit()
 {
-    m_exited = true;
-    m_loader.libExit();
-    m_loader.unload();
+    if (!m_libExitCalled)
+        libExit();
+    unload();
 }

@@ -24,6 +24,8 @@ public:
 
     void load();
     void dbSync();
+    void libExit();
+    void unload();
     void exit();    // LibExit, then unload
     ModuleLoader& module() { return m_loader; }
 
@@ -31,5 +33,5 @@ private:
     SuiteFixture m_suite;
     std::unique_ptr<db::Database> m_host;
     ModuleLoader m_loader;
-    bool m_exited = false;
+    bool m_libExitCalled = false;
 };

@@ -6,17 +6,25 @@
 #include "support/UiDriver.h"
 
 #include "db/DbError.h"
+#include "db/Format.h"
+#include "db/FormatSettings.h"
 #include "db/Query.h"
+#include "framework/TF_PesquisaGlobal.h"
+#include "framework/TF_PesquisaGlobal2.h"
+#include "framework/TF_PesquisaGlobal5.h"
 #include "purchasing/TF_SolicitacaoCompraLote.h"
 #include "shared/Globals.h"
+#include "shared/TF_Erro.h"
 #include "shared/LocalClock.h"
 #include "shared/TDataModule_Library.h"
 #include "shared/U_TALVO.h"
+#include "ui/Form.h"
 #include "ui/ModalResult.h"
 #include "lang/LangDispatcher.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
+#include <string>
 
 namespace {
 
@@ -33,6 +41,27 @@ QStringList visibleModuleWindows()
 
 struct ClockReset {
     ~ClockReset() { LocalClock::setSource({}); }
+};
+
+// Records, by object name, each form whose destroy handler runs; the form's own
+// handler still runs after the record. The names are copied out: a form's name
+// may be text of a library that unloads with the module.
+class DestroyRecorder {
+public:
+    void watch(ui::Form* form)
+    {
+        ASSERT_NE(form, nullptr);
+        ui::NotifyEvent own = form->onDestroy;
+        form->onDestroy = [this, own, name = form->objectName().toStdString()](QObject* sender) {
+            m_destroyed += (m_destroyed.empty() ? "" : ",") + name;
+            if (own)
+                own(sender);
+        };
+    }
+    const std::string& destroyed() const { return m_destroyed; }
+
+private:
+    std::string m_destroyed;
 };
 
 } // namespace
@@ -55,27 +84,40 @@ TEST(DBSync, TakesOverTheHostParametersAndLanguageAndDeletesTheRows)
     EXPECT_EQ(GetUsuarioBanco(), QStringLiteral("TALVO"));
 }
 
-TEST(DBSync, LanguageFallsBackToPortuguese)
+namespace {
+
+struct LanguageCase {
+    const char* name;
+    QStringList rows;
+};
+
+void PrintTo(const LanguageCase& c, std::ostream* out)
 {
-    struct Case {
-        QStringList rows;
-    };
-    const std::vector<Case> cases{
-        {{QStringLiteral("SERVER NAME=demo")}},                   // no LANGUAGE row
-        {{QStringLiteral("LANGUAGE=inglês")}},                    // not an integer
-        {{}},                                                     // no rows at all
-    };
-    for (const Case& c : cases) {
-        ModuleHarness harness;
-        harness.writeHandOver(c.rows);
-        harness.load();
-        harness.dbSync();
-        EXPECT_EQ(DataModule_Library->siLangDispatcher_Main.activeLanguage(), 1) << c.rows.join(u',').toStdString();
-        EXPECT_EQ(DataModule_Library->Database1.params(), c.rows);
-        // The adopted handle works whatever the parameters say.
-        EXPECT_EQ(GetUsuarioBanco(), QStringLiteral("TALVO"));
-    }
+    *out << c.name;
 }
+
+class LanguageFallback : public ::testing::TestWithParam<LanguageCase> {};
+
+} // namespace
+
+TEST_P(LanguageFallback, LanguageBecomesPortuguese)
+{
+    const QStringList& rows = GetParam().rows;
+    ModuleHarness harness;
+    harness.writeHandOver(rows);
+    harness.load();
+    harness.dbSync();
+    EXPECT_EQ(DataModule_Library->siLangDispatcher_Main.activeLanguage(), 1);
+    EXPECT_EQ(DataModule_Library->Database1.params(), rows);
+    // The adopted handle works whatever the parameters say.
+    EXPECT_EQ(GetUsuarioBanco(), QStringLiteral("TALVO"));
+}
+
+INSTANTIATE_TEST_SUITE_P(DBSync, LanguageFallback,
+                         ::testing::Values(LanguageCase{"NoLanguageRow", {QStringLiteral("SERVER NAME=demo")}},
+                                           LanguageCase{"NotAnInteger", {QStringLiteral("LANGUAGE=inglês")}},
+                                           LanguageCase{"NoRowsAtAll", {}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DBSync, TwiceInARowClosesTheModuleQueriesAndAdoptsAgain)
 {
@@ -110,32 +152,52 @@ TEST(DBSync, RefusesAHandleOfAnotherSession)
     EXPECT_TRUE(other.isConnected());
 }
 
-TEST(OpenScreen, ModalClockCheckAtTheLimits)
+namespace {
+
+// The local clock is the server's, moved back by the minutes (negative: forward).
+struct ClockCase {
+    const char* name;
+    int minutes;
+    bool opens;
+};
+
+void PrintTo(const ClockCase& c, std::ostream* out)
 {
-    struct Case {
-        int minutes;
-        bool opens;
-    };
-    const std::vector<Case> cases{{179, true}, {-179, true}, {181, false}, {-181, false}};
-    ClockReset reset;
-    for (const Case& c : cases) {
-        ModuleHarness harness;
-        harness.load();
-        harness.dbSync();
-        // The local clock is the server's, moved by the difference under test.
-        LocalClock::setSource([c] { return GetDataHoraServidor().addSecs(-c.minutes * 60); });
-        test::UiDriver driver;
-        bool shown = false;
-        driver.whenModalShown([&](ui::Form& form) {
-            shown = true;
-            form.setModalResult(ui::mrOk);
-        });
-        harness.module().exSolicitacaoCompraUsuario(nullptr, 1);
-        EXPECT_EQ(shown, c.opens) << c.minutes;
-        EXPECT_EQ(driver.dialogTexts().contains(kClockWarning), !c.opens) << c.minutes;
-        EXPECT_TRUE(visibleModuleWindows().isEmpty());
-    }
+    *out << c.minutes << " minutes";
 }
+
+class ModalClockCheck : public ::testing::TestWithParam<ClockCase> {
+protected:
+    ClockReset m_reset;
+};
+
+} // namespace
+
+TEST_P(ModalClockCheck, OpensWithinThreeHoursAndWarnsBeyond)
+{
+    const ClockCase& c = GetParam();
+    ModuleHarness harness;
+    harness.load();
+    harness.dbSync();
+    LocalClock::setSource([minutes = c.minutes] { return GetDataHoraServidor().addSecs(-minutes * 60); });
+    test::UiDriver driver;
+    bool shown = false;
+    driver.whenModalShown([&](ui::Form& form) {
+        shown = true;
+        form.setModalResult(ui::mrOk);
+    });
+    harness.module().exSolicitacaoCompraUsuario(nullptr, 1);
+    EXPECT_EQ(shown, c.opens);
+    EXPECT_EQ(driver.dialogTexts().contains(kClockWarning), !c.opens);
+    EXPECT_TRUE(visibleModuleWindows().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(OpenScreen, ModalClockCheck,
+                         ::testing::Values(ClockCase{"ServerAhead2h59", 179, true},
+                                           ClockCase{"ServerBehind2h59", -179, true},
+                                           ClockCase{"ServerAhead3h01", 181, false},
+                                           ClockCase{"ServerBehind3h01", -181, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(OpenScreen, ModelessOpensWithoutClockCheckAndKeepsEachScreen)
 {
@@ -176,4 +238,65 @@ TEST(LibExit, ReleasesEverythingAndUnloadsWithoutAWindowLeft)
     EXPECT_TRUE(visibleModuleWindows().isEmpty());
     // The host's own connection is not affected.
     EXPECT_TRUE(harness.hostDatabase().isConnected());
+}
+
+// The module's date format is in force while it is loaded; the host's settings,
+// whatever they were, are its own again once the module is released.
+TEST(LibExit, GivesTheHostItsFormatSettingsBack)
+{
+    db::FormatSettings& settings = db::FormatSettings::global();
+    const db::FormatSettings defaults = settings;
+    struct Restore {
+        db::FormatSettings saved;
+        ~Restore() { db::FormatSettings::global() = saved; }
+    } restore{defaults};
+    settings.shortDateFormat = QStringLiteral("yyyy-mm-dd");
+    settings.decimalSeparator = QLatin1Char('.');
+    const QDateTime day(QDate(2025, 3, 4), QTime(0, 0));
+
+    ModuleHarness harness;
+    harness.load();
+    harness.dbSync();
+    EXPECT_EQ(db::formatDateTime(QString(), day).toStdString(), "04/03/2025");
+    harness.libExit();
+    EXPECT_EQ(db::formatDateTime(QString(), day).toStdString(), "2025-03-04");
+    harness.unload();
+    EXPECT_EQ(settings.shortDateFormat.toStdString(), "yyyy-mm-dd");
+    EXPECT_EQ(settings.decimalSeparator, QLatin1Char('.'));
+}
+
+// Forms used to be deleted outright, so a screen's destroy handler (closing its
+// queries, say) never ran when the module freed it.
+TEST(LibExit, FreesEveryFormThroughItsDestroyHandler)
+{
+    ModuleHarness harness;
+    harness.load();
+    harness.dbSync();
+    harness.module().exSolicitacaoCompraUsuario(nullptr, 0);
+    DestroyRecorder recorder;
+    for (ui::Form* form : std::initializer_list<ui::Form*>{F_PesquisaGlobal, F_PesquisaGlobal2, F_PesquisaGlobal5,
+                                                           F_Erro, F_SolicitacaoCompraLote})
+        recorder.watch(form);
+    harness.libExit();
+    EXPECT_EQ(recorder.destroyed(), "F_PesquisaGlobal,F_PesquisaGlobal2,F_PesquisaGlobal5,F_Erro");
+    // The modeless screen stays with the module's application object until unload.
+    harness.unload();
+    EXPECT_EQ(recorder.destroyed(), "F_PesquisaGlobal,F_PesquisaGlobal2,F_PesquisaGlobal5,F_Erro,F_SolicitacaoCompraLote");
+}
+
+TEST(OpenScreen, ModalScreenIsFreedThroughItsDestroyHandler)
+{
+    ClockReset reset;
+    ModuleHarness harness;
+    harness.load();
+    harness.dbSync();
+    LocalClock::setSource([] { return GetDataHoraServidor(); });
+    test::UiDriver driver;
+    DestroyRecorder recorder;
+    driver.whenModalShown([&recorder](ui::Form& form) {
+        recorder.watch(&form);
+        form.setModalResult(ui::mrOk);
+    });
+    harness.module().exSolicitacaoCompraUsuario(nullptr, 1);
+    EXPECT_EQ(recorder.destroyed(), "F_SolicitacaoCompraLote");
 }

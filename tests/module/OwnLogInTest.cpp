@@ -42,27 +42,44 @@ SuiteFixture::Options withRolePassword()
 
 } // namespace
 
-TEST(OwnLogIn, RunsTheSessionStatementsBeforeTheFirstQuery)
+namespace {
+
+struct CompanyCase {
+    const char* name;
+    QString defaultCompany;  // empty: no such parameter
+    qint64 expected;
+};
+
+void PrintTo(const CompanyCase& c, std::ostream* out)
 {
+    *out << c.name;
+}
+
+class OwnLogInCompany : public ::testing::TestWithParam<CompanyCase> {};
+
+} // namespace
+
+TEST_P(OwnLogInCompany, RunsTheSessionStatementsBeforeTheFirstQuery)
+{
+    const CompanyCase& c = GetParam();
     SuiteFixture suite(withRolePassword());
     Environment environment(suite.path(), kRolePassword);
-    struct Case {
-        QString defaultCompany;  // empty: no such parameter
-        qint64 expected;
-    };
-    const std::vector<Case> cases{{QStringLiteral("2"), 2}, {QString(), 1}, {QStringLiteral("dois"), 1}};
-    for (const Case& c : cases) {
-        TDataModule_Library dataModule;
-        QStringList& params = dataModule.Database1.params();
-        params.removeIf([](const QString& line) { return line.startsWith(QStringLiteral("DEFAULT COMPANY")); });
-        if (!c.defaultCompany.isEmpty())
-            params << QStringLiteral("DEFAULT COMPANY=") + c.defaultCompany;
-        EXPECT_FALSE(dataModule.Database1.isConnected());
-        EXPECT_EQ(GetEmpresaAtual(), QVariant(c.expected)) << c.defaultCompany.toStdString();
-        EXPECT_TRUE(dataModule.Database1.isConnected());
-        EXPECT_FALSE(dataModule.Database1.isHandleShared());
-    }
+    TDataModule_Library dataModule;
+    QStringList& params = dataModule.Database1.params();
+    params.removeIf([](const QString& line) { return line.startsWith(QStringLiteral("DEFAULT COMPANY")); });
+    if (!c.defaultCompany.isEmpty())
+        params << QStringLiteral("DEFAULT COMPANY=") + c.defaultCompany;
+    EXPECT_FALSE(dataModule.Database1.isConnected());
+    EXPECT_EQ(GetEmpresaAtual(), QVariant(c.expected));
+    EXPECT_TRUE(dataModule.Database1.isConnected());
+    EXPECT_FALSE(dataModule.Database1.isHandleShared());
 }
+
+INSTANTIATE_TEST_SUITE_P(OwnLogIn, OwnLogInCompany,
+                         ::testing::Values(CompanyCase{"DefaultCompanyGiven", QStringLiteral("2"), 2},
+                                           CompanyCase{"NoDefaultCompany", QString(), 1},
+                                           CompanyCase{"DefaultCompanyNotANumber", QStringLiteral("dois"), 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(OwnLogIn, AWrongRolePasswordFailsTheQueryThatLoggedIn)
 {
@@ -70,6 +87,21 @@ TEST(OwnLogIn, AWrongRolePasswordFailsTheQueryThatLoggedIn)
     Environment environment(suite.path(), "errada");
     TDataModule_Library dataModule;
     EXPECT_THROW(GetUsuarioBanco(), db::DbError);
+}
+
+// A role created without password is enabled by a plain SET ROLE: the log-in
+// used to send "IDENTIFIED BY" with nothing after it, which no server accepts.
+TEST(OwnLogIn, RoleWithoutPasswordIsEnabledByAPlainSetRole)
+{
+    SuiteFixture suite(SuiteFixture::Options{.demoData = false});
+    Environment environment(suite.path(), QByteArray());
+    TDataModule_Library dataModule;
+    EXPECT_EQ(GetUsuarioBanco(), QStringLiteral("TALVO"));
+    db::Query role(QStringLiteral("Data_Base"));
+    role.sql().setText(QStringLiteral("select talvo.pkg_talvo.get_papel PAPEL from dual"));
+    role.declareField(QStringLiteral("PAPEL"), db::FieldType::Text);
+    role.open();
+    EXPECT_EQ(role.field(0).asString().toStdString(), "TALVO_USER");
 }
 
 TEST(OwnLogIn, PasswordsComeFromTheSettingsNotTheCode)

@@ -122,26 +122,43 @@ TEST_F(ServerRoutines, SessionParametersAreReadInOrderAndDeleted)
     EXPECT_EQ(rest.recordCount(), 1);
 }
 
-TEST_F(ServerRoutines, BlockedMaterialFollowsTheLastHistoryRowElseItsSituation)
+namespace {
+
+// A material with its situation and blocking history; no situation: the material
+// does not exist.
+struct BlockingCase {
+    const char* name;
+    QString situation;
+    QStringList history;
+    bool blocked;
+};
+
+void PrintTo(const BlockingCase& c, std::ostream* out)
 {
-    struct Case {
-        int code;
-        QString situation;
-        QStringList history;
-        bool blocked;
-    };
-    const std::vector<Case> cases{
-        {900010, QStringLiteral("B"), {QStringLiteral("B"), QStringLiteral("L")}, false},
-        {900011, QStringLiteral("L"), {QStringLiteral("L"), QStringLiteral("B")}, true},
-        {900012, QStringLiteral("B"), {}, true},
-        {900013, QStringLiteral("L"), {}, false},
-    };
-    for (const Case& c : cases)
-        addMaterial(c.code, c.situation, c.history);
-    for (const Case& c : cases)
-        EXPECT_EQ(IsMaterialBloqueado(c.code), c.blocked) << c.code;
-    EXPECT_FALSE(IsMaterialBloqueado(123456789));
+    *out << c.name;
 }
+
+class MaterialBlocking : public ServerRoutines, public ::testing::WithParamInterface<BlockingCase> {};
+
+} // namespace
+
+TEST_P(MaterialBlocking, FollowsTheLastHistoryRowElseItsSituation)
+{
+    const BlockingCase& c = GetParam();
+    const int code = 900010;
+    if (!c.situation.isEmpty())
+        addMaterial(code, c.situation, c.history);
+    EXPECT_EQ(IsMaterialBloqueado(code), c.blocked);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ServerRoutines, MaterialBlocking,
+    ::testing::Values(BlockingCase{"ReleasedAfterABlock", QStringLiteral("B"), {QStringLiteral("B"), QStringLiteral("L")}, false},
+                      BlockingCase{"BlockedAfterARelease", QStringLiteral("L"), {QStringLiteral("L"), QStringLiteral("B")}, true},
+                      BlockingCase{"NoHistoryBlocked", QStringLiteral("B"), {}, true},
+                      BlockingCase{"NoHistoryReleased", QStringLiteral("L"), {}, false},
+                      BlockingCase{"UnknownMaterial", QString(), {}, false}),
+    [](const ::testing::TestParamInfo<BlockingCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ServerRoutines, RecordChangedByStateAndValues)
 {

@@ -100,19 +100,34 @@ INSTANTIATE_TEST_SUITE_P(DemoUsers, RightsTest,
                          ::testing::Values(RightsCase{"TALVO", 0, 0, 0}, RightsCase{"SEM_ALTERAR", 0, 1, 0},
                                            RightsCase{"SEM_EXCLUIR", 0, 0, 1}));
 
-TEST_F(SessionTest, CompanyPermissionComesFromTheUsersCompanies)
+// The user SEM_ALTERAR works for companies 1 and 2.
+struct PermissionCase {
+    const char* name;
+    QVariant company;
+    int expected;
+};
+
+void PrintTo(const PermissionCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class CompanyPermissionTest : public SessionTest, public ::testing::WithParamInterface<PermissionCase> {};
+
+TEST_P(CompanyPermissionTest, ComesFromTheUsersCompanies)
 {
     auto database = s_suite->open(QStringLiteral("SEM_ALTERAR"));
-    const QString permission = QStringLiteral("select talvo.permissao_empresa(:e) p from dual");
-    const struct {
-        QVariant company;
-        int expected;
-    } cases[] = {{1, 1}, {2, 1}, {3, 0}, {999, 0}, {QVariant(), 0}};
-    for (const auto& c : cases)
-        EXPECT_EQ(SuiteSql::value(QStringLiteral("Data_Base"), permission, {{QStringLiteral("e"), c.company}}).toInt(),
-                  c.expected)
-            << c.company.toString().toStdString();
+    EXPECT_EQ(SuiteSql::value(QStringLiteral("Data_Base"), QStringLiteral("select talvo.permissao_empresa(:e) p from dual"),
+                              {{QStringLiteral("e"), GetParam().company}})
+                  .toInt(),
+              GetParam().expected);
 }
+
+INSTANTIATE_TEST_SUITE_P(SemAlterar, CompanyPermissionTest,
+                         ::testing::Values(PermissionCase{"Company1", 1, 1}, PermissionCase{"Company2", 2, 1},
+                                           PermissionCase{"Company3", 3, 0}, PermissionCase{"UnknownCompany", 999, 0},
+                                           PermissionCase{"NoCompany", QVariant(), 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SessionTest, RolePasswordIsCheckedAndNeverStoredInClear)
 {

@@ -1,6 +1,7 @@
 // The console, run as a program: demo creation, statements as arguments and on
 // standard input, the output format and the exit status.
 #include <QProcess>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -23,11 +24,15 @@ protected:
     }
     static void TearDownTestSuite() { delete s_dir; }
 
-    static ConsoleRun run(const QStringList& arguments, const QByteArray& input = {})
+    // The log-in settings of the machine running the tests stay out of the way: no
+    // user in the environment, and no settings file unless the test gives one.
+    static ConsoleRun run(const QStringList& arguments, const QByteArray& input = {},
+                          const QString& settingsFile = QStringLiteral("/nonexistent/connection.ini"))
     {
         QProcess process;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.remove(QStringLiteral("TALVO_USER_NAME"));
+        environment.insert(QStringLiteral("TALVO_SETTINGS"), settingsFile);
         process.setProcessEnvironment(environment);
         process.start(QStringLiteral(TALVO_SQL_PATH), arguments);
         process.write(input);
@@ -97,6 +102,29 @@ TEST_F(TalvoSqlTest, UnknownUserIsRefusedOnTheSuiteDatabase)
     const ConsoleRun result = run({QStringLiteral("--user"), QStringLiteral("NINGUEM"), s_demo, QStringLiteral("select 1 from dual")});
     EXPECT_NE(result.exitCode, 0);
     EXPECT_TRUE(result.err.contains(QLatin1String("ORA-01017"))) << result.err.toStdString();
+}
+
+// Without a user the suite's log-in refusal used to be all one saw ("invalid
+// username/password"), with nothing saying that no user had been given.
+TEST_F(TalvoSqlTest, MissingUserIsToldWhereToGiveOne)
+{
+    const ConsoleRun result = run({s_demo, QStringLiteral("select 1 from dual")});
+    EXPECT_NE(result.exitCode, 0);
+    for (const char* hint : {"Nenhum usuário informado", "--user", "TALVO_USER_NAME", "\"USER NAME\"", "[connection]"})
+        EXPECT_TRUE(result.err.contains(QString::fromUtf8(hint))) << hint << "\n" << result.err.toStdString();
+    EXPECT_FALSE(result.err.contains(QLatin1String("ORA-01017"))) << result.err.toStdString();
+}
+
+TEST_F(TalvoSqlTest, UserComesFromTheSettingsFileWhenNotGiven)
+{
+    const QString settings = s_dir->filePath(QStringLiteral("connection.ini"));
+    {
+        QSettings file(settings, QSettings::IniFormat);
+        file.setValue(QStringLiteral("connection/USER NAME"), QStringLiteral("TALVO"));
+    }
+    const ConsoleRun result = run({s_demo, QStringLiteral("select user u from dual")}, {}, settings);
+    ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+    EXPECT_EQ(result.out.last(), QStringLiteral("TALVO"));
 }
 
 TEST_F(TalvoSqlTest, PlainSqliteFileWorksWithOracleBuiltins)

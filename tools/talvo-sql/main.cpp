@@ -1,13 +1,16 @@
 // talvo-sql FILE [STATEMENT ...]            run statements (or standard input) on a database file
 // talvo-sql --create-demo FILE [--scale N]   create the suite's demo database
-// Options: --user NAME (default: the environment's TALVO_USER_NAME).
+// Options: --user NAME (default: the log-in settings, TALVO_USER_NAME or the
+// administrator's settings file; see db::ConnectionSettings).
 #include "SqlConsole.h"
 #include "StatementSplitter.h"
 
 #include "suite/DemoGenerator.h"
 #include "suite/SuiteInstaller.h"
 
+#include "db/ConnectionSettings.h"
 #include "db/Database.h"
+#include "db/DbError.h"
 #include "db/Exception.h"
 
 #include <QCoreApplication>
@@ -28,7 +31,7 @@ struct Arguments {
 Arguments parseArguments(const QStringList& list)
 {
     Arguments args;
-    args.user = qEnvironmentVariable("TALVO_USER_NAME");
+    args.user = db::ConnectionSettings::load().userName;
     for (int i = 1; i < list.size(); ++i) {
         const QString& arg = list.at(i);
         if (arg == QLatin1String("--create-demo")) {
@@ -71,6 +74,21 @@ int createDemo(const Arguments& args, QTextStream& out, QTextStream& err)
     return 0;
 }
 
+// A plain SQLite file opens without a user; the suite's database refuses the log-in,
+// and then the one who left the user out is told where to give it.
+void openAs(db::Database& database, const Arguments& args)
+{
+    try {
+        database.open();
+    } catch (const db::DbError& error) {
+        if (!args.user.isEmpty() || error.category() != db::ErrorCategory::Connection)
+            throw;
+        throw db::Exception(QStringLiteral("Nenhum usuário informado, e o banco %1 exige um: informe-o com a opção "
+                                           "--user NOME, com %2.")
+                                .arg(args.file, db::ConnectionSettings::userNameSources()));
+    }
+}
+
 int runStatements(const Arguments& args, QTextStream& out, QTextStream& err)
 {
     db::Database database(QStringLiteral("talvo_sql"));
@@ -78,7 +96,7 @@ int runStatements(const Arguments& args, QTextStream& out, QTextStream& err)
     database.params() << QStringLiteral("SERVER NAME=%1").arg(args.file);
     if (!args.user.isEmpty())
         database.params() << QStringLiteral("USER NAME=%1").arg(args.user);
-    database.open();
+    openAs(database, args);
     SqlConsole console(database, out, err);
     if (!args.statements.isEmpty()) {
         for (const QString& statement : args.statements)

@@ -39,6 +39,18 @@ ConnectionSettings ConnectionSettings::load()
     return s;
 }
 
+QString ConnectionSettings::userNameSources()
+{
+    return QStringLiteral("a variável de ambiente TALVO_USER_NAME ou a chave \"USER NAME\" do grupo "
+                          "[connection] de %1").arg(settingsFilePath());
+}
+
+QString ConnectionSettings::setRoleStatement(const QString& role, const QString& password)
+{
+    const QString statement = QStringLiteral("SET ROLE ") + role;
+    return password.isEmpty() ? statement : statement + QStringLiteral(" IDENTIFIED BY ") + password;
+}
+
 void setParamValue(QStringList& params, const QString& name, const QString& value)
 {
     const QString line = name + QLatin1Char('=') + value;

@@ -27,6 +27,13 @@ public:
     void applyTo(QStringList& params) const;
 
     static QString settingsFilePath();
+    // Where a user name can be given, for a message to whoever left it out.
+    static QString userNameSources();
+
+    // The statement that enables a role for the session: a plain "SET ROLE role"
+    // for a role without password, "... IDENTIFIED BY password" otherwise (Oracle
+    // binds no value there). The text carries the secret: never log or show it.
+    static QString setRoleStatement(const QString& role, const QString& password);
 };
 
 // Replaces or adds the "NAME=value" line of a parameter list (name without regard to case).

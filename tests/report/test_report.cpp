@@ -267,36 +267,56 @@ TEST_F(ReportTest, AlignmentPlacesTextAtTheBoxEdges)
     EXPECT_NEAR(title->box.right(), 200 * kPointsPerMm, 2.0);
 }
 
-TEST_F(ReportTest, DataFieldsFormatValuesByTypeAndFormat)
+namespace {
+
+struct FieldFormatCase {
+    const char* name;
+    const char* field;
+    const char* format;
+    const char* expected;
+};
+
+void PrintTo(const FieldFormatCase& c, std::ostream* out)
 {
-    struct Case {
-        const char* field;
-        const char* format;
-        const char* expected;
-    };
-    const Case cases[] = {
-        {"VALOR", "#,##0.00", "1.234,50"},
-        {"VALOR", "0", "1235"},
-        {"VALOR", "#,0.00;-#,0.00", "1.234,50"},
-        {"CODIGO", "000000", "000042"},
-        {"DATA", "dd/mm/yyyy", "28/02/2024"},
-        {"DATA", "dd/mm/yyyy hh:nn", "28/02/2024 09:05"},
-        {"NOME", "#,##0.00", "Arruela"},  // a picture format means nothing for text
-    };
+    *out << c.field << " \"" << c.format << '"';
+}
+
+template <typename Case>
+std::string caseName(const ::testing::TestParamInfo<Case>& info)
+{
+    return info.param.name;
+}
+
+class DataFieldFormatTest : public ReportTest, public ::testing::WithParamInterface<FieldFormatCase> {};
+
+} // namespace
+
+TEST_P(DataFieldFormatTest, FormatsTheValueByItsTypeAndFormat)
+{
+    const FieldFormatCase& c = GetParam();
     ReportData data;
     data.insert(42, "Arruela", 1234.5, QDateTime(QDate(2024, 2, 28), QTime(9, 5)));
     auto query = data.query();
-    for (const auto& c : cases) {
-        Report report;
-        report.setDataSet(query.get());
-        Band& detail = report.band(BandKind::Detail);
-        detail.setHeight(6);
-        detail.add<Label>("Valor:", QRectF(0, 0, 20, 6));
-        detail.add<DataField>(c.field, QRectF(20, 0, 80, 6)).setDisplayFormat(c.format);
-        ASSERT_TRUE(report.exportPdf(pdfPath()));
-        EXPECT_EQ(pdfText(pdfPath()).simplified(), QString("Valor: ") + c.expected) << c.field << " " << c.format;
-    }
+    Report report;
+    report.setDataSet(query.get());
+    Band& detail = report.band(BandKind::Detail);
+    detail.setHeight(6);
+    detail.add<Label>("Valor:", QRectF(0, 0, 20, 6));
+    detail.add<DataField>(c.field, QRectF(20, 0, 80, 6)).setDisplayFormat(c.format);
+    ASSERT_TRUE(report.exportPdf(pdfPath()));
+    EXPECT_EQ(pdfText(pdfPath()).simplified(), QString("Valor: ") + c.expected);
 }
+
+INSTANTIATE_TEST_SUITE_P(ByTypeAndFormat, DataFieldFormatTest,
+                         ::testing::Values(FieldFormatCase{"ThousandsAndDecimals", "VALOR", "#,##0.00", "1.234,50"},
+                                           FieldFormatCase{"RoundedToUnits", "VALOR", "0", "1235"},
+                                           FieldFormatCase{"WithNegativeSection", "VALOR", "#,0.00;-#,0.00", "1.234,50"},
+                                           FieldFormatCase{"LeadingZeros", "CODIGO", "000000", "000042"},
+                                           FieldFormatCase{"Date", "DATA", "dd/mm/yyyy", "28/02/2024"},
+                                           FieldFormatCase{"DateAndTime", "DATA", "dd/mm/yyyy hh:nn", "28/02/2024 09:05"},
+                                           // a picture format means nothing for text
+                                           FieldFormatCase{"TextIgnoresPicture", "NOME", "#,##0.00", "Arruela"}),
+                         caseName<FieldFormatCase>);
 
 TEST_F(ReportTest, NullValuesPrintNothingAndFieldOwnFormatApplies)
 {
@@ -316,33 +336,47 @@ TEST_F(ReportTest, NullValuesPrintNothingAndFieldOwnFormatApplies)
     EXPECT_EQ(pdfText(pdfPath()).simplified(), "[ ] R$ 2,500");
 }
 
-TEST_F(ReportTest, SystemDataPrintsPageAndMomentOfPrinting)
+namespace {
+
+struct SystemDataCase {
+    const char* name;
+    SystemDataKind kind;
+    const char* format;
+    const char* expected;
+};
+
+void PrintTo(const SystemDataCase& c, std::ostream* out)
 {
-    struct Case {
-        SystemDataKind kind;
-        const char* format;
-        const char* expected;
-    };
-    const Case cases[] = {
-        {SystemDataKind::PageNumber, "", "1"},
-        {SystemDataKind::PageNumber, "Pag.: %1", "Pag.: 1"},
-        {SystemDataKind::PageNumberOfTotal, "", "Página 1 de 1"},
-        {SystemDataKind::PageNumberOfTotal, "%1/%2", "1/1"},
-        {SystemDataKind::Date, "", "05/03/2025"},
-        {SystemDataKind::Time, "", "14:30:15"},
-        {SystemDataKind::DateTime, "", "05/03/2025 14:30:15"},
-        {SystemDataKind::DateTime, "dd/mm/yyyy hh:nn", "05/03/2025 14:30"},
-    };
-    for (const auto& c : cases) {
-        Report report;
-        report.setPrintDateTime(QDateTime(QDate(2025, 3, 5), QTime(14, 30, 15)));
-        Band& footer = report.band(BandKind::PageFooter);
-        footer.setHeight(6);
-        footer.add<SystemData>(c.kind, QRectF(0, 0, 80, 6)).setDisplayFormat(c.format);
-        ASSERT_TRUE(report.exportPdf(pdfPath()));
-        EXPECT_EQ(pdfText(pdfPath()).trimmed(), QString::fromUtf8(c.expected)) << c.format;
-    }
+    *out << "kind " << int(c.kind) << " \"" << c.format << '"';
 }
+
+class SystemDataTest : public ReportTest, public ::testing::WithParamInterface<SystemDataCase> {};
+
+} // namespace
+
+TEST_P(SystemDataTest, PrintsThePageOrTheMomentOfPrinting)
+{
+    const SystemDataCase& c = GetParam();
+    Report report;
+    report.setPrintDateTime(QDateTime(QDate(2025, 3, 5), QTime(14, 30, 15)));
+    Band& footer = report.band(BandKind::PageFooter);
+    footer.setHeight(6);
+    footer.add<SystemData>(c.kind, QRectF(0, 0, 80, 6)).setDisplayFormat(c.format);
+    ASSERT_TRUE(report.exportPdf(pdfPath()));
+    EXPECT_EQ(pdfText(pdfPath()).trimmed(), QString::fromUtf8(c.expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    KindsAndFormats, SystemDataTest,
+    ::testing::Values(SystemDataCase{"PageNumber", SystemDataKind::PageNumber, "", "1"},
+                      SystemDataCase{"PageNumberFormatted", SystemDataKind::PageNumber, "Pag.: %1", "Pag.: 1"},
+                      SystemDataCase{"PageOfTotal", SystemDataKind::PageNumberOfTotal, "", "Página 1 de 1"},
+                      SystemDataCase{"PageOfTotalFormatted", SystemDataKind::PageNumberOfTotal, "%1/%2", "1/1"},
+                      SystemDataCase{"Date", SystemDataKind::Date, "", "05/03/2025"},
+                      SystemDataCase{"Time", SystemDataKind::Time, "", "14:30:15"},
+                      SystemDataCase{"DateTime", SystemDataKind::DateTime, "", "05/03/2025 14:30:15"},
+                      SystemDataCase{"DateTimeFormatted", SystemDataKind::DateTime, "dd/mm/yyyy hh:nn", "05/03/2025 14:30"}),
+    caseName<SystemDataCase>);
 
 // ---------------------------------------------------------------- pages
 
@@ -427,33 +461,46 @@ TEST_F(ReportTest, ReportWithoutDatasetPrintsItsFixedBands)
     EXPECT_TRUE(pdfText(pdfPath()).contains("Relação de Materiais"));
 }
 
-TEST_F(ReportTest, PaperAndOrientationSetThePageSize)
+namespace {
+
+struct PaperCase {
+    const char* name;
+    PaperSize paper;
+    Orientation orientation;
+    QSizeF points;
+};
+
+void PrintTo(const PaperCase& c, std::ostream* out)
 {
-    struct Case {
-        PaperSize paper;
-        Orientation orientation;
-        QSizeF points;
-    };
-    const Case cases[] = {
-        {PaperSize::A4, Orientation::Portrait, {595.3, 841.9}},
-        {PaperSize::A4, Orientation::Landscape, {841.9, 595.3}},
-        {PaperSize::Letter, Orientation::Portrait, {612, 792}},
-        {PaperSize::Letter, Orientation::Landscape, {792, 612}},
-    };
-    for (const auto& c : cases) {
-        Report report;
-        report.page().setPaperSize(c.paper);
-        report.page().setOrientation(c.orientation);
-        report.band(BandKind::Title).setHeight(10);
-        report.band(BandKind::Title).add<Label>("Página de teste", QRectF(0, 0, 100, 10));
-        ASSERT_TRUE(report.exportPdf(pdfPath()));
-        const QRegularExpression size("([\\d.]+) x ([\\d.]+) pts");
-        const auto m = size.match(pdfInfo(pdfPath(), "Page size"));
-        ASSERT_TRUE(m.hasMatch());
-        EXPECT_NEAR(m.captured(1).toDouble(), c.points.width(), 1.0);
-        EXPECT_NEAR(m.captured(2).toDouble(), c.points.height(), 1.0);
-    }
+    *out << c.points.width() << " x " << c.points.height() << " pts";
 }
+
+class PaperTest : public ReportTest, public ::testing::WithParamInterface<PaperCase> {};
+
+} // namespace
+
+TEST_P(PaperTest, PaperAndOrientationSetThePageSize)
+{
+    const PaperCase& c = GetParam();
+    Report report;
+    report.page().setPaperSize(c.paper);
+    report.page().setOrientation(c.orientation);
+    report.band(BandKind::Title).setHeight(10);
+    report.band(BandKind::Title).add<Label>("Página de teste", QRectF(0, 0, 100, 10));
+    ASSERT_TRUE(report.exportPdf(pdfPath()));
+    const QRegularExpression size("([\\d.]+) x ([\\d.]+) pts");
+    const auto m = size.match(pdfInfo(pdfPath(), "Page size"));
+    ASSERT_TRUE(m.hasMatch());
+    EXPECT_NEAR(m.captured(1).toDouble(), c.points.width(), 1.0);
+    EXPECT_NEAR(m.captured(2).toDouble(), c.points.height(), 1.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(A4AndLetter, PaperTest,
+                         ::testing::Values(PaperCase{"A4Portrait", PaperSize::A4, Orientation::Portrait, {595.3, 841.9}},
+                                           PaperCase{"A4Landscape", PaperSize::A4, Orientation::Landscape, {841.9, 595.3}},
+                                           PaperCase{"LetterPortrait", PaperSize::Letter, Orientation::Portrait, {612, 792}},
+                                           PaperCase{"LetterLandscape", PaperSize::Letter, Orientation::Landscape, {792, 612}}),
+                         caseName<PaperCase>);
 
 TEST_F(ReportTest, MarginsPlaceTheFirstBandAtTheTopLeftCorner)
 {
