@@ -280,7 +280,7 @@ Value ElementReader::readObject(const TypeInfo& declared, const std::optional<st
 Value ElementReader::readArray(const TypeInfo& arrayType, const QString& itemName, const QString& itemNamespace)
 {
     const QString expectedName = itemName.isEmpty() ? arrayType.itemName : itemName;
-    const QString expectedNamespace = itemNamespace.isEmpty() ? arrayType.nameSpace : itemNamespace;
+    const QString expectedNamespace = itemNamespace.isEmpty() ? arrayType.itemNamespace : itemNamespace;
     std::vector<Value> items;
     while (readNextChild()) {
         // SOAP encoding gives array items no meaningful name; a document names them.

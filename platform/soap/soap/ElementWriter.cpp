@@ -114,7 +114,7 @@ void ElementWriter::writeArrayContent(const TypeInfo& arrayType, const Value& va
     const QString name = itemName.isEmpty() ? arrayType.itemName : itemName;
     QString nameSpace;
     if (isDocument()) {
-        nameSpace = itemNamespace.isEmpty() ? arrayType.nameSpace : itemNamespace;
+        nameSpace = itemNamespace.isEmpty() ? arrayType.itemNamespace : itemNamespace;
     } else {
         const TypeRef& item = arrayType.itemType;
         QString itemType;

@@ -33,9 +33,11 @@ struct TypeInfo {
     std::shared_ptr<const TypeInfo> base;
     QList<MemberInfo> members;
 
-    // Array: the type and the element name of each item.
+    // Array: the type, the element name and the namespace of each item in
+    // document/literal messages (empty where the schema leaves items unqualified).
     TypeRef itemType;
     QString itemName;
+    QString itemNamespace;
 
     // Enumeration: the values, as the messages write them.
     QStringList values;
