@@ -4,6 +4,7 @@
 #include "module/TalvoModuleApi.h"
 
 #include "db/ConnectionHandle.h"
+#include "services/ServiceCatalogue.h"
 
 #include <cstdio>
 #include <exception>
@@ -29,9 +30,16 @@ void LibExit(void)
 
 namespace {
 
-// Nothing may escape a library's load or unload: report and go on.
+// Nothing may escape a library's load or unload: report and go on. The
+// web-service units register before the load step and go after the unload step,
+// as units are initialised before it and finalised after it.
 __attribute__((constructor)) void loadModule()
 {
+    try {
+        services::ServiceCatalogue::registerUnits();
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "TALVO module: web-service catalogue not registered: %s\n", error.what());
+    }
     try {
         TalvoModule::instance().load();
     } catch (const std::exception& error) {
@@ -42,6 +50,11 @@ __attribute__((constructor)) void loadModule()
 __attribute__((destructor)) void unloadModule()
 {
     TalvoModule::instance().unload();
+    try {
+        services::ServiceCatalogue::unregisterUnits();
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "TALVO module: web-service catalogue not unregistered: %s\n", error.what());
+    }
 }
 
 } // namespace
