@@ -3,6 +3,7 @@
 #include "db/Database.h"
 #include "db/Query.h"
 #include "db/SilentAbort.h"
+#include "db/Transaction.h"
 #include "grid/TableView.h"
 #include "lang/LangComponent.h"
 #include "ui/Component.h"
@@ -10,8 +11,6 @@
 #include "ui/MenuItem.h"
 #include "ui/MessageDlg.h"
 #include "ui/SpeedButton.h"
-
-#include <utility>
 
 namespace framework {
 
@@ -28,15 +27,7 @@ Finally(F) -> Finally<F>;
 
 } // namespace
 
-DetailEditor::DetailEditor(ui::Form& form, db::Query*& mainTable, std::function<void(bool)>& onCommit,
-                           SavedObjectTable& savedObjects, qint32& savedObjectsCount)
-    : m_form(form)
-    , m_mainTable(mainTable)
-    , m_onCommit(onCommit)
-    , m_savedObjects(savedObjects)
-    , m_savedObjectsCount(savedObjectsCount)
-{
-}
+DetailEditor::DetailEditor(ui::Form& form) : m_form(form) {}
 
 void DetailEditor::addTexts(lang::LangComponent& component)
 {
@@ -50,6 +41,13 @@ void DetailEditor::addTexts(lang::LangComponent& component)
 
 // --- the caller's row -------------------------------------------------------
 
+void DetailEditor::setMainTable(db::Query& query)
+{
+    m_mainTable = &query;
+    if (m_dataSource.dataSet() != &query)
+        m_dataSource.setDataSet(&query);
+}
+
 bool DetailEditor::isEditing() const
 {
     if (!m_mainTable)
@@ -62,6 +60,12 @@ void DetailEditor::cancelPendingEdit()
 {
     if (isEditing())
         m_mainTable->cancel();
+}
+
+void DetailEditor::discardChanges()
+{
+    cancelPendingEdit();
+    m_mainTable->cancelUpdates();
 }
 
 void DetailEditor::showEditing()
@@ -103,32 +107,30 @@ void DetailEditor::showReadingOnly(const QList<QWidget*>& buttons, const QList<Q
 
 void DetailEditor::runInTransaction(const std::function<void()>& work, const std::function<void()>& onFailure)
 {
-    db::Database& database = m_mainTable->database();
-    if (!database.inTransaction())
-        database.startTransaction();
     try {
+        // The caller's open transaction is joined and ended here, as the save of
+        // the original did; the guard rolls back before onFailure runs.
+        db::Transaction transaction(m_mainTable->database(), db::Transaction::Joined::TakeOver);
         work();
-        if (database.inTransaction())
-            database.commit();
+        transaction.commit();
     } catch (...) {
-        if (database.inTransaction())
-            database.rollback();
         onFailure();
         throw;
     }
     m_mainTable->commitUpdates();
 }
 
-void DetailEditor::save(const std::function<void()>& backToEditing)
+void DetailEditor::save(const CommitHook& onCommit, const std::function<void()>& backToEditing)
 {
     if (m_readingOnly)
         throw db::SilentAbort();
     runInTransaction(
-        [this] {
+        [this, &onCommit] {
             if (isEditing())
                 m_mainTable->post();
             m_mainTable->applyUpdates();
-            m_onCommit(false);
+            if (onCommit)
+                onCommit(false);
         },
         [&backToEditing] {
             try {
@@ -138,13 +140,14 @@ void DetailEditor::save(const std::function<void()>& backToEditing)
         });
 }
 
-void DetailEditor::remove(const std::function<void()>& discard)
+void DetailEditor::remove(const CommitHook& onCommit, const std::function<void()>& discard)
 {
     runInTransaction(
-        [this] {
+        [this, &onCommit] {
             m_mainTable->deleteRecord();
             m_mainTable->applyUpdates();
-            m_onCommit(true);
+            if (onCommit)
+                onCommit(true);
         },
         discard);
 }
@@ -188,7 +191,34 @@ void DetailEditor::finishFocusedEdit(bool onlyDataAwareEdits)
 
 // --- view-only display --------------------------------------------------------
 
+void DetailEditor::planViewOnly(bool on, const ChildCommands& childCommands)
+{
+    m_viewOnlyPlanned = on;
+    m_plannedChildCommands.clear();
+    for (const auto& [command, enabled] : childCommands)
+        m_plannedChildCommands.append({command, enabled});
+}
+
+void DetailEditor::showViewOnlyIfPlanned(const QObject* keptButton, const QObject* keptItem)
+{
+    if (!m_viewOnlyPlanned)
+        return;
+    saveViewOnlyStates(keptButton, keptItem);
+    // Once all states are saved: set item by item, the child-row commands would
+    // be saved already changed and the next new record would keep them so.
+    for (const auto& [command, enabled] : std::as_const(m_plannedChildCommands))
+        if (command)
+            command->setEnabled(enabled);
+    planViewOnly(false);
+}
+
 void DetailEditor::restoreSavedObjects()
+{
+    giveBackSavedStates();
+    planViewOnly(false);
+}
+
+void DetailEditor::giveBackSavedStates()
 {
     for (int i = 0; i < m_savedObjectsCount; ++i) {
         TSavedObject& entry = m_savedObjects[i];
@@ -205,6 +235,12 @@ void DetailEditor::restoreSavedObjects()
         }
     }
     m_savedObjectsCount = 0;
+}
+
+void DetailEditor::giveBackShowHandler()
+{
+    if (!m_form.onShow)
+        m_form.onShow = m_savedObjects[0].OnShow;
 }
 
 void DetailEditor::saveEntry(QObject* object, const QString& kind, bool enabled, bool readOnly)
@@ -227,7 +263,7 @@ void DetailEditor::saveViewOnlyStates(const QObject* keptButton, const QObject* 
     // good after the next new record.
     if (m_savedObjectsCount > 0) {
         const ui::NotifyEvent show = m_form.onShow;
-        restoreSavedObjects();
+        giveBackSavedStates();
         m_form.onShow = show;
     }
     m_savedObjects[0] = TSavedObject{};

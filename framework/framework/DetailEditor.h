@@ -1,12 +1,15 @@
 #pragma once
 
+#include "db/DataSource.h"
 #include "framework/TSavedObject.h"
 #include "ui/Form.h"
 
 #include <QList>
+#include <QPointer>
 
 #include <array>
 #include <functional>
+#include <utility>
 
 class QAction;
 class QWidget;
@@ -25,25 +28,31 @@ namespace framework {
 // the deletion inside one transaction, the close question, finishing the edit
 // in the focused control, and the saved-state table of the view-only display.
 //
-// The forms keep their public fields (MainTable, OnCommit, SavedObjects ...);
-// the editor works on them through references, so what a derived screen or a
-// caller sets there is what the editor sees. Steps a generation may replace
-// (Grava, Novo) come in as callbacks.
+// The editor keeps its state to itself: the query being edited (with the data
+// source that follows it, so a screen binds its controls once), the saved-state
+// table and the view-only display planned for the next activation. The forms
+// pass what belongs to them (the commit hook, the steps a generation may
+// replace) into each call.
 class DetailEditor {
 public:
     static constexpr int kSavedObjectsSize = 513;
-    using SavedObjectTable = std::array<TSavedObject, kSavedObjectsSize>;
+    using CommitHook = std::function<void(bool deleting)>;
 
-    DetailEditor(ui::Form& form, db::Query*& mainTable, std::function<void(bool)>& onCommit,
-                 SavedObjectTable& savedObjects, qint32& savedObjectsCount);
+    explicit DetailEditor(ui::Form& form);
 
     // The texts of both generations' language components: IDS_0 the deletion
     // question, IDS_1 the save question at close.
     static void addTexts(lang::LangComponent& component);
 
     // --- the caller's row ---
-    bool isEditing() const;  // MainTable is set and in insert or edit state
+    db::Query* mainTable() const { return m_mainTable; }
+    // Each opening edits the caller's query; the data source follows it.
+    void setMainTable(db::Query& query);
+    db::DataSource& dataSource() { return m_dataSource; }
+    bool isEditing() const;  // the query is set and in insert or edit state
     void cancelPendingEdit();
+    // Drops the pending edit and every cached change of the query.
+    void discardChanges();
     // Shows the form modally; a row left in insert or edit state is dropped
     // however the form ends.
     void showEditing();
@@ -54,14 +63,14 @@ public:
     void showReadingOnly(const QList<QWidget*>& buttons, const QList<QAction*>& items, bool enableAfter);
 
     // --- transactions ---
-    // Posts the row, applies the cached updates, runs OnCommit(false) and
+    // Posts the row, applies the cached updates, runs onCommit(false) and
     // commits. An open transaction of the caller is joined and ended here. On
     // failure: rollback, backToEditing (its own failure is not reported: the
     // save's error is the one the user must see), and the error goes on.
-    void save(const std::function<void()>& backToEditing);
-    // Deletes the current row the same way with OnCommit(true); on failure
+    void save(const CommitHook& onCommit, const std::function<void()>& backToEditing);
+    // Deletes the current row the same way with onCommit(true); on failure
     // rollback, then discard (which puts the row back), and the error goes on.
-    void remove(const std::function<void()>& discard);
+    void remove(const CommitHook& onCommit, const std::function<void()>& discard);
 
     // --- closing ---
     // With cached updates pending or the current row changed, asks question with
@@ -76,23 +85,37 @@ public:
     void finishFocusedEdit(bool onlyDataAwareEdits);
 
     // --- view-only display ---
-    // Gives back what the table holds (entry 0: the form's show handler) and
-    // empties it.
+    // The child-row commands a view-only display leaves enabled, each with
+    // whether it stays enabled.
+    using ChildCommands = QList<std::pair<QAction*, bool>>;
+    // The next activation switches to the view-only display when on.
+    void planViewOnly(bool on, const ChildCommands& childCommands = {});
+    // On the activation after planViewOnly(true): takes the show handler off,
+    // disables every speed button and menu item but the two kept ones, makes
+    // every grid view read-only (saving each state), then sets the planned
+    // child-row commands. Later activations of the same opening change nothing.
+    void showViewOnlyIfPlanned(const QObject* keptButton, const QObject* keptItem);
+    // Gives back what the table holds (entry 0: the form's show handler),
+    // empties it and drops a planned display.
     void restoreSavedObjects();
-    // Takes the show handler off, disables every speed button and menu item but
-    // the two kept ones and makes every grid view read-only, saving each state.
-    void saveViewOnlyStates(const QObject* keptButton, const QObject* keptItem);
+    // Gives the form back the show handler a view-only display took, if it has none.
+    void giveBackShowHandler();
+    int savedObjectsCount() const { return m_savedObjectsCount; }
 
 private:
     void runInTransaction(const std::function<void()>& work, const std::function<void()>& onFailure);
+    void saveViewOnlyStates(const QObject* keptButton, const QObject* keptItem);
+    void giveBackSavedStates();
     void saveEntry(QObject* object, const QString& kind, bool enabled, bool readOnly);
 
     ui::Form& m_form;
-    db::Query*& m_mainTable;
-    std::function<void(bool)>& m_onCommit;
-    SavedObjectTable& m_savedObjects;
-    qint32& m_savedObjectsCount;
+    db::Query* m_mainTable = nullptr;
+    db::DataSource m_dataSource;
+    std::array<TSavedObject, kSavedObjectsSize> m_savedObjects;
+    int m_savedObjectsCount = 0;
     bool m_readingOnly = false;
+    bool m_viewOnlyPlanned = false;
+    QList<std::pair<QPointer<QAction>, bool>> m_plannedChildCommands;
 };
 
 } // namespace framework

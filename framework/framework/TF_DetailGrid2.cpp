@@ -2,7 +2,6 @@
 
 #include "db/Query.h"
 #include "framework/EnterRule.h"
-#include "framework/TF_Global_Form5.h"
 #include "framework/UserRights.h"
 #include "lang/LangComponent.h"
 #include "lang/LangDispatcher.h"
@@ -20,57 +19,37 @@
 #include <QVBoxLayout>
 
 TF_DetailGrid2::TF_DetailGrid2(QWidget* parent, const QString& name)
-    : ui::Form(parent, name), m_editor(*this, MainTable, OnCommit, SavedObjects, SavedObjectsCount)
+    : ui::Form(parent, name), m_toolBar(this), m_editor(*this)
 {
     setCaption(QStringLiteral("F_DetailGrid2"));
     OnCommit = [](bool) {};
     setWindowFlags(Qt::Window | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint
                    | Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
     setKeyPreview(true);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
     buildToolBar();
-    layout->addWidget(Panel_ToolBar);
-    m_clientArea = new QWidget(this);
-    m_clientLayout = new QVBoxLayout(m_clientArea);
-    layout->addWidget(m_clientArea, 1);
+    m_client = framework::layOutUnderToolBar(*this, Panel_ToolBar);
     buildMenus();
     buildTranslations();
     bindHandlers();
     resize(535, 245 + Panel_ToolBar->sizeHint().height());
 }
 
+// This generation's buttons are 76 wide and have no separators.
 void TF_DetailGrid2::buildToolBar()
 {
-    Panel_ToolBar = new ui::Panel(this, QStringLiteral("Panel_ToolBar"));
-    Panel_ToolBar->setColor(Qt::white);
-    auto* bar = new QVBoxLayout(Panel_ToolBar);
-    bar->setContentsMargins(0, 0, 0, 0);
-    bar->setSpacing(0);
-    Panel_TopToolBar = new ui::Panel(Panel_ToolBar, QStringLiteral("Panel_TopToolBar"));
-    Panel_TopToolBar->setColor(Qt::white);
-    Panel_TopToolBar->setFixedHeight(5);
-    Bevel_Panel = new ui::Bevel(Panel_ToolBar, QStringLiteral("Bevel_Panel"));
-    ToolBar1 = new ui::ToolBar(Panel_ToolBar, QStringLiteral("ToolBar1"));
-    ToolBar1->setColor(Qt::white);
-    ToolBar1->setFixedHeight(TF_Global_Form5::kButtonHeight + 4);
-    auto button = [this](const char* name, const char* caption, const char* hint, QStyle::StandardPixmap glyph) {
-        auto* b = new ui::SpeedButton(ToolBar1, QString::fromLatin1(name), QString::fromUtf8(caption));
-        b->setToolTip(QString::fromUtf8(hint));
-        b->setIcon(style()->standardIcon(glyph));
-        b->setFixedSize(76, TF_Global_Form5::kButtonHeight);
-        ToolBar1->addControl(b);
-        return b;
-    };
+    constexpr int kWidth = 76;
+    Panel_ToolBar = m_toolBar.panel();
+    Panel_TopToolBar = m_toolBar.topMargin();
+    ToolBar1 = m_toolBar.toolBar();
+    Bevel_Panel = m_toolBar.bevel();
     Template_Separator1 = nullptr;
-    B_Novo = button("B_Novo", "&Novo", "Grava e insere um novo registro", QStyle::SP_FileIcon);
-    B_Grava = button("B_Grava", "&Grava", "Grava e fecha a tela", QStyle::SP_DialogSaveButton);
+    B_Novo = m_toolBar.addButton(QStringLiteral("B_Novo"), QStringLiteral("&Novo"),
+                                 QStringLiteral("Grava e insere um novo registro"), QStyle::SP_FileIcon, kWidth);
+    B_Grava = m_toolBar.addButton(QStringLiteral("B_Grava"), QStringLiteral("&Grava"), QStringLiteral("Grava e fecha a tela"),
+                                  QStyle::SP_DialogSaveButton, kWidth);
     Template_Separator2 = nullptr;
-    B_Sair = button("B_Sair", "&Sair", "Fechar a tela", QStyle::SP_DialogCloseButton);
-    bar->addWidget(Panel_TopToolBar);
-    bar->addWidget(ToolBar1);
-    bar->addWidget(Bevel_Panel);
+    B_Sair = m_toolBar.addButton(QStringLiteral("B_Sair"), QStringLiteral("&Sair"), QStringLiteral("Fechar a tela"),
+                                 QStyle::SP_DialogCloseButton, kWidth);
 }
 
 void TF_DetailGrid2::buildMenus()
@@ -113,29 +92,28 @@ void TF_DetailGrid2::bindHandlers()
 
 // --- operations for callers -----------------------------------------------
 
-void TF_DetailGrid2::readRights()
+// Each opening edits the caller's query and reads the rights anew.
+void TF_DetailGrid2::open(db::Query& MTable)
 {
+    runCreate();
+    m_editor.setMainTable(MTable);
     framework::UserRights::readInto(NO_Insert, NO_Update, NO_Delete);
 }
 
 void TF_DetailGrid2::NovoRegistro(db::Query& MTable)
 {
-    runCreate();
-    MainTable = &MTable;
-    readRights();
-    restoreSavedObjects();
+    open(MTable);
+    m_editor.restoreSavedObjects();
     Novo();
     m_editor.showEditing();
 }
 
+// This generation leaves no child-row command enabled in the view-only display.
 void TF_DetailGrid2::AlteraRegistro(db::Query& MTable)
 {
-    runCreate();
-    MainTable = &MTable;
-    readRights();
-    if (!onShow)
-        onShow = SavedObjects[0].OnShow;
-    SaveObjectsNow = NO_Update;
+    open(MTable);
+    m_editor.giveBackShowHandler();
+    m_editor.planViewOnly(NO_Update);
     Altera();
     m_editor.showEditing();
 }
@@ -147,14 +125,14 @@ void TF_DetailGrid2::ExcluiRegistro(db::Query& MTable)
                        ui::MsgDlgBtn::Yes | ui::MsgDlgBtn::No)
         != ui::mrYes)
         return;
-    MainTable = &MTable;
-    m_editor.remove([this] { Cancela(); });
+    m_editor.setMainTable(MTable);
+    m_editor.remove(OnCommit, [this] { Cancela(); });
 }
 
 void TF_DetailGrid2::ConsultaRegistro(db::Query& MTable)
 {
     runCreate();
-    MainTable = &MTable;
+    m_editor.setMainTable(MTable);
     m_editor.showReadingOnly({B_Grava, B_Novo}, {Grava1, Novo1}, true);
 }
 
@@ -162,24 +140,23 @@ void TF_DetailGrid2::ConsultaRegistro(db::Query& MTable)
 
 void TF_DetailGrid2::Novo()
 {
-    MainTable->insert();
+    MainTable()->insert();
 }
 
 void TF_DetailGrid2::Altera()
 {
-    MainTable->edit();
+    MainTable()->edit();
 }
 
 void TF_DetailGrid2::Grava()
 {
     ExecutaOnExit();
-    m_editor.save([this] { Altera(); });
+    m_editor.save(OnCommit, [this] { Altera(); });
 }
 
 void TF_DetailGrid2::Cancela()
 {
-    m_editor.cancelPendingEdit();
-    MainTable->cancelUpdates();
+    m_editor.discardChanges();
 }
 
 void TF_DetailGrid2::ExecutaOnExit()
@@ -187,29 +164,18 @@ void TF_DetailGrid2::ExecutaOnExit()
     m_editor.finishFocusedEdit(true);
 }
 
-// --- view-only display ----------------------------------------------------
-
-void TF_DetailGrid2::restoreSavedObjects()
-{
-    m_editor.restoreSavedObjects();
-    SaveObjectsNow = false;
-}
-
 // --- handlers -------------------------------------------------------------
 
 void TF_DetailGrid2::FormActivate(QObject* /*Sender*/)
 {
-    if (!SaveObjectsNow)
-        return;
-    m_editor.saveViewOnlyStates(B_Sair, Sair1);
-    SaveObjectsNow = false;
+    m_editor.showViewOnlyIfPlanned(B_Sair, Sair1);
 }
 
 // Text still being typed in the focused box reaches its field first, as in
 // TF_DetailGrid5: otherwise Esc would drop it without the question.
 void TF_DetailGrid2::FormClose(QObject* /*Sender*/, ui::Form::CloseAction& Action)
 {
-    if (!MainTable || NO_Update)
+    if (!MainTable() || NO_Update)
         return;
     if (m_editor.isEditing())
         m_editor.finishFocusedEdit(false);

@@ -1,13 +1,14 @@
 #pragma once
 
 #include "framework/DetailEditor.h"
+#include "framework/DetailOperations.h"
+#include "framework/ToolBarFrame.h"
 #include "ui/Form.h"
-
-#include <functional>
 
 class QVBoxLayout;
 
 namespace db {
+class DataSource;
 class Query;
 }
 namespace lang {
@@ -27,7 +28,7 @@ class ToolButton;
 // Grava are virtual, so a derived screen may replace them; Grava finishes the
 // edit in the focused control itself; a view-only opening disables every menu
 // item but Sair1; deletion always asks.
-class TF_DetailGrid2 : public ui::Form {
+class TF_DetailGrid2 : public ui::Form, public framework::DetailOperations {
     Q_OBJECT
 public:
     static constexpr int kSavedObjectsSize = framework::DetailEditor::kSavedObjectsSize;
@@ -54,24 +55,35 @@ public:
     ui::MenuItem* Exclui1;
     lang::LangComponent* siLang_F_DetailGrid2;
 
-    framework::DetailEditor::SavedObjectTable SavedObjects;
-    qint32 SavedObjectsCount = 0;
-    bool SaveObjectsNow = false;
-    db::Query* MainTable = nullptr;
+    // The control focused when the form is shown (when enabled), set by the screen.
     QWidget* FirstTabField = nullptr;
-    std::function<void(bool)> OnCommit;
+    // Run inside the transaction after the changes are applied and before the
+    // commit; true for a deletion. The default does nothing.
+    framework::DetailEditor::CommitHook OnCommit;
     bool NO_Insert = false;
     bool NO_Update = false;
     bool NO_Delete = false;
 
-    QWidget* clientArea() const { return m_clientArea; }
-    QVBoxLayout* clientLayout() const { return m_clientLayout; }
+    // The caller's query of the current opening (never owned), nullptr before the first.
+    db::Query* MainTable() const { return m_editor.mainTable(); }
+    // A data source over MainTable(), following it from opening to opening.
+    db::DataSource& DS_MainTable() { return m_editor.dataSource(); }
+    // Entries of the view-only saved-state table in use (0 when nothing is saved).
+    int SavedObjectsCount() const { return m_editor.savedObjectsCount(); }
+
+    QWidget* clientArea() const { return m_client.widget; }
+    QVBoxLayout* clientLayout() const { return m_client.layout; }
 
     // --- for callers ---
     void NovoRegistro(db::Query& MTable);
     void AlteraRegistro(db::Query& MTable);
     void ExcluiRegistro(db::Query& MTable);
     void ConsultaRegistro(db::Query& MTable);
+
+    // --- for a list form (DetailOperations) ---
+    void newRecord(db::Query& query) override { NovoRegistro(query); }
+    void changeRecord(db::Query& query) override { AlteraRegistro(query); }
+    void deleteRecord(db::Query& query) override { ExcluiRegistro(query); }
 
     // --- for the form and derived screens ---
     virtual void Novo();
@@ -98,10 +110,9 @@ private:
     void buildMenus();
     void buildTranslations();
     void bindHandlers();
-    void readRights();
-    void restoreSavedObjects();
+    void open(db::Query& MTable);
 
-    QWidget* m_clientArea;
-    QVBoxLayout* m_clientLayout;
+    framework::ToolBarFrame m_toolBar;
+    framework::ClientArea m_client;
     framework::DetailEditor m_editor;
 };

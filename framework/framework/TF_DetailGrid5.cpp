@@ -2,7 +2,6 @@
 
 #include "db/Query.h"
 #include "framework/EnterRule.h"
-#include "framework/TF_Global_Form5.h"
 #include "framework/TitleSort.h"
 #include "framework/UserRights.h"
 #include "grid/Column.h"
@@ -23,21 +22,15 @@
 #include <QVBoxLayout>
 
 TF_DetailGrid5::TF_DetailGrid5(QWidget* parent, const QString& name)
-    : ui::Form(parent, name), m_editor(*this, MainTable, OnCommit, SavedObjects, SavedObjectsCount)
+    : ui::Form(parent, name), m_toolBar(this), m_editor(*this)
 {
     setCaption(QStringLiteral("F_DetailGrid5"));
     OnCommit = [](bool) {};
     setWindowFlags(Qt::Window | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint
                    | Qt::WindowTitleHint);
     setKeyPreview(true);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
     buildToolBar();
-    layout->addWidget(Panel_ToolBar);
-    m_clientArea = new QWidget(this);
-    m_clientLayout = new QVBoxLayout(m_clientArea);
-    layout->addWidget(m_clientArea, 1);
+    m_client = framework::layOutUnderToolBar(*this, Panel_ToolBar);
     buildMenus();
     buildTranslations();
     bindHandlers();
@@ -46,38 +39,18 @@ TF_DetailGrid5::TF_DetailGrid5(QWidget* parent, const QString& name)
 
 void TF_DetailGrid5::buildToolBar()
 {
-    Panel_ToolBar = new ui::Panel(this, QStringLiteral("Panel_ToolBar"));
-    Panel_ToolBar->setColor(Qt::white);
-    auto* bar = new QVBoxLayout(Panel_ToolBar);
-    bar->setContentsMargins(0, 0, 0, 0);
-    bar->setSpacing(0);
-    Panel_TopToolBar = new ui::Panel(Panel_ToolBar, QStringLiteral("Panel_TopToolBar"));
-    Panel_TopToolBar->setColor(Qt::white);
-    Panel_TopToolBar->setFixedHeight(5);
-    Bevel_Panel = new ui::Bevel(Panel_ToolBar, QStringLiteral("Bevel_Panel"));
-    ToolBar1 = new ui::ToolBar(Panel_ToolBar, QStringLiteral("ToolBar1"));
-    ToolBar1->setColor(Qt::white);
-    ToolBar1->setFixedHeight(TF_Global_Form5::kButtonHeight + 4);
-    auto button = [this](const char* name, const char* caption, const char* hint, QStyle::StandardPixmap glyph) {
-        auto* b = new ui::SpeedButton(ToolBar1, QString::fromLatin1(name), QString::fromUtf8(caption));
-        b->setToolTip(QString::fromUtf8(hint));
-        b->setIcon(style()->standardIcon(glyph));
-        b->setFixedSize(TF_Global_Form5::kButtonWidth, TF_Global_Form5::kButtonHeight);
-        ToolBar1->addControl(b);
-        return b;
-    };
-    Template_Separator1 = new ui::ToolButton(ToolBar1, QStringLiteral("Template_Separator1"),
-                                             ui::ToolButton::Style::Separator, 5);
-    ToolBar1->addControl(Template_Separator1);
-    B_Novo = button("B_Novo", "&Novo", "Gravar e inserir um registro", QStyle::SP_FileIcon);
-    B_Grava = button("B_Grava", "&Grava", "Gravar e fechar a tela", QStyle::SP_DialogSaveButton);
-    Template_Separator2 = new ui::ToolButton(ToolBar1, QStringLiteral("Template_Separator2"),
-                                             ui::ToolButton::Style::Divider, 8);
-    ToolBar1->addControl(Template_Separator2);
-    B_Sair = button("B_Sair", "&Sair", "Fechar a janela", QStyle::SP_DialogCloseButton);
-    bar->addWidget(Panel_TopToolBar);
-    bar->addWidget(ToolBar1);
-    bar->addWidget(Bevel_Panel);
+    Panel_ToolBar = m_toolBar.panel();
+    Panel_TopToolBar = m_toolBar.topMargin();
+    ToolBar1 = m_toolBar.toolBar();
+    Bevel_Panel = m_toolBar.bevel();
+    Template_Separator1 = m_toolBar.addSeparator(QStringLiteral("Template_Separator1"), ui::ToolButton::Style::Separator, 5);
+    B_Novo = m_toolBar.addButton(QStringLiteral("B_Novo"), QStringLiteral("&Novo"),
+                                 QStringLiteral("Gravar e inserir um registro"), QStyle::SP_FileIcon);
+    B_Grava = m_toolBar.addButton(QStringLiteral("B_Grava"), QStringLiteral("&Grava"),
+                                  QStringLiteral("Gravar e fechar a tela"), QStyle::SP_DialogSaveButton);
+    Template_Separator2 = m_toolBar.addSeparator(QStringLiteral("Template_Separator2"), ui::ToolButton::Style::Divider);
+    B_Sair = m_toolBar.addButton(QStringLiteral("B_Sair"), QStringLiteral("&Sair"), QStringLiteral("Fechar a janela"),
+                                 QStyle::SP_DialogCloseButton);
 }
 
 void TF_DetailGrid5::buildMenus()
@@ -119,32 +92,27 @@ void TF_DetailGrid5::bindHandlers()
 
 // --- operations for callers -----------------------------------------------
 
-void TF_DetailGrid5::readRights()
+// Each opening edits the caller's query and reads the rights anew.
+void TF_DetailGrid5::open(db::Query& MTable)
 {
+    runCreate();
+    m_editor.setMainTable(MTable);
     framework::UserRights::readInto(NO_Insert, NO_Update, NO_Delete);
 }
 
 void TF_DetailGrid5::NovoRegistro(db::Query& MTable)
 {
-    runCreate();
-    MainTable = &MTable;
-    readRights();
-    restoreSavedObjects();
+    open(MTable);
+    m_editor.restoreSavedObjects();
     Novo();
     m_editor.showEditing();
 }
 
 void TF_DetailGrid5::AlteraRegistro(db::Query& MTable)
 {
-    runCreate();
-    MainTable = &MTable;
-    readRights();
-    if (!onShow)
-        onShow = SavedObjects[0].OnShow;
-    SaveObjectsNow = NO_Update;
-    SaveObjectsIns = NO_Insert;
-    SaveObjectsUpd = NO_Update;
-    SaveObjectsDel = NO_Delete;
+    open(MTable);
+    m_editor.giveBackShowHandler();
+    m_editor.planViewOnly(NO_Update, {{Adiciona1, !NO_Insert}, {Modifica1, !NO_Update}, {Exclui1, !NO_Delete}});
     Altera();
     m_editor.showEditing();
 }
@@ -157,14 +125,14 @@ void TF_DetailGrid5::ExcluiRegistro(db::Query& MTable, bool Pergunta, int Retorn
                                  ui::MsgDlgBtn::Yes | ui::MsgDlgBtn::No);
     if (Retorno != ui::mrYes)
         return;
-    MainTable = &MTable;
-    m_editor.remove([this] { Cancela(); });
+    m_editor.setMainTable(MTable);
+    m_editor.remove(OnCommit, [this] { Cancela(); });
 }
 
 void TF_DetailGrid5::ConsultaRegistro(db::Query& MTable)
 {
     runCreate();
-    MainTable = &MTable;
+    m_editor.setMainTable(MTable);
     m_editor.showReadingOnly({B_Grava, B_Novo}, {Grava1, Novo1}, false);
 }
 
@@ -172,23 +140,22 @@ void TF_DetailGrid5::ConsultaRegistro(db::Query& MTable)
 
 void TF_DetailGrid5::Novo()
 {
-    MainTable->insert();
+    MainTable()->insert();
 }
 
 void TF_DetailGrid5::Altera()
 {
-    MainTable->edit();
+    MainTable()->edit();
 }
 
 void TF_DetailGrid5::Grava()
 {
-    m_editor.save([this] { Altera(); });
+    m_editor.save(OnCommit, [this] { Altera(); });
 }
 
 void TF_DetailGrid5::Cancela()
 {
-    m_editor.cancelPendingEdit();
-    MainTable->cancelUpdates();
+    m_editor.discardChanges();
 }
 
 void TF_DetailGrid5::ExecutaOnExit()
@@ -201,32 +168,16 @@ void TF_DetailGrid5::CliqueTitulo(grid::Column& Column)
     framework::sortByColumnTitle(Column);
 }
 
-// --- view-only display ----------------------------------------------------
-
-void TF_DetailGrid5::restoreSavedObjects()
-{
-    m_editor.restoreSavedObjects();
-    SaveObjectsNow = SaveObjectsIns = SaveObjectsUpd = SaveObjectsDel = false;
-}
-
 // --- handlers -------------------------------------------------------------
 
 void TF_DetailGrid5::FormActivate(QObject* /*Sender*/)
 {
-    if (!SaveObjectsNow)
-        return;
-    m_editor.saveViewOnlyStates(B_Sair, Sair1);
-    // Once all states are saved: set item by item, the child-row commands would
-    // be saved already changed and the next new record would keep them so.
-    Adiciona1->setEnabled(!SaveObjectsIns);
-    Modifica1->setEnabled(!SaveObjectsUpd);
-    Exclui1->setEnabled(!SaveObjectsDel);
-    SaveObjectsNow = SaveObjectsIns = SaveObjectsUpd = SaveObjectsDel = false;
+    m_editor.showViewOnlyIfPlanned(B_Sair, Sair1);
 }
 
 void TF_DetailGrid5::FormClose(QObject* /*Sender*/, ui::Form::CloseAction& Action)
 {
-    if (!MainTable || NO_Update)
+    if (!MainTable() || NO_Update)
         return;
     if (m_editor.isEditing())
         ExecutaOnExit();

@@ -1,13 +1,14 @@
 #pragma once
 
 #include "framework/DetailEditor.h"
+#include "framework/DetailOperations.h"
+#include "framework/ToolBarFrame.h"
 #include "ui/Form.h"
-
-#include <functional>
 
 class QVBoxLayout;
 
 namespace db {
+class DataSource;
 class Query;
 }
 namespace grid {
@@ -30,10 +31,11 @@ class ToolButton;
 // insertion or change, saves it inside a transaction, deletes it on request and
 // keeps users from changing what they have no right to change.
 //
-// A derived screen puts its data-aware controls in clientLayout(), bound to a
-// data source over MainTable, and extends handlers by overriding them and
-// calling the base first (FormShow runs again after each save-and-new).
-class TF_DetailGrid5 : public ui::Form {
+// A derived screen puts its data-aware controls in clientLayout(), bound once to
+// DS_MainTable() (which follows the query of each opening), and extends handlers
+// by overriding them and calling the base first (FormShow runs again after each
+// save-and-new). See the recipe in framework/README.md.
+class TF_DetailGrid5 : public ui::Form, public framework::DetailOperations {
     Q_OBJECT
 public:
     static constexpr int kSavedObjectsSize = framework::DetailEditor::kSavedObjectsSize;
@@ -60,27 +62,36 @@ public:
     ui::MenuItem* Exclui1;
     lang::LangComponent* siLang_F_DetailGrid5;
 
-    framework::DetailEditor::SavedObjectTable SavedObjects;
-    qint32 SavedObjectsCount = 0;
-    bool SaveObjectsNow = false;
-    bool SaveObjectsIns = false;
-    bool SaveObjectsUpd = false;
-    bool SaveObjectsDel = false;
-    db::Query* MainTable = nullptr;
+    // The control focused when the form is shown; left unset, the control
+    // focused in the screen's constructor.
     QWidget* FirstTabField = nullptr;
-    std::function<void(bool)> OnCommit;
+    // Run inside the transaction after the changes are applied and before the
+    // commit; true for a deletion. The default does nothing.
+    framework::DetailEditor::CommitHook OnCommit;
     bool NO_Insert = false;
     bool NO_Update = false;
     bool NO_Delete = false;
 
-    QWidget* clientArea() const { return m_clientArea; }
-    QVBoxLayout* clientLayout() const { return m_clientLayout; }
+    // The caller's query of the current opening (never owned), nullptr before the first.
+    db::Query* MainTable() const { return m_editor.mainTable(); }
+    // A data source over MainTable(), following it from opening to opening.
+    db::DataSource& DS_MainTable() { return m_editor.dataSource(); }
+    // Entries of the view-only saved-state table in use (0 when nothing is saved).
+    int SavedObjectsCount() const { return m_editor.savedObjectsCount(); }
+
+    QWidget* clientArea() const { return m_client.widget; }
+    QVBoxLayout* clientLayout() const { return m_client.layout; }
 
     // --- for callers ---
     void NovoRegistro(db::Query& MTable);
     void AlteraRegistro(db::Query& MTable);
     void ExcluiRegistro(db::Query& MTable, bool Pergunta, int Retorno);
     void ConsultaRegistro(db::Query& MTable);
+
+    // --- for a list form (DetailOperations) ---
+    void newRecord(db::Query& query) override { NovoRegistro(query); }
+    void changeRecord(db::Query& query) override { AlteraRegistro(query); }
+    void deleteRecord(db::Query& query) override { ExcluiRegistro(query, true, 0); }
 
     // --- for the form and derived screens ---
     void Novo();
@@ -108,10 +119,9 @@ private:
     void buildMenus();
     void buildTranslations();
     void bindHandlers();
-    void readRights();
-    void restoreSavedObjects();
+    void open(db::Query& MTable);
 
-    QWidget* m_clientArea;
-    QVBoxLayout* m_clientLayout;
+    framework::ToolBarFrame m_toolBar;
+    framework::ClientArea m_client;
     framework::DetailEditor m_editor;
 };

@@ -6,6 +6,7 @@
 #include "framework/DataSetWatch.h"
 #include "framework/DetailOperations.h"
 #include "framework/EnterRule.h"
+#include "framework/ToolBarFrame.h"
 #include "framework/TitleSort.h"
 #include "framework/UserRights.h"
 #include "grid/BandedTableView.h"
@@ -41,15 +42,9 @@ TF_EntryGrid5::TF_EntryGrid5(QWidget* parent, const QString& name)
 {
     setCaption(QStringLiteral("EntryGrid5"));
     createDataSets();
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
     createToolBar();
-    layout->addWidget(Template_Panel1);
-    m_clientArea = new QWidget(this);
-    m_clientLayout = new QVBoxLayout(m_clientArea);
-    m_clientLayout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_clientArea, 1);
+    m_client = framework::layOutUnderToolBar(*this, Template_Panel1);
+    m_client.layout->setContentsMargins(0, 0, 0, 0);
     createMenus();
     createTranslations();
     bindHandlers();
@@ -78,63 +73,39 @@ void TF_EntryGrid5::createDataSets()
     m_criterio->setUpdateObject(m_updCriterio.get());
 }
 
-ui::SpeedButton* TF_EntryGrid5::addButton(const QString& name, const QString& caption, const QString& hint,
-                                          QStyle::StandardPixmap glyph)
-{
-    auto* button = new ui::SpeedButton(ToolBar1, name, caption);
-    button->setToolTip(hint);
-    button->setIcon(style()->standardIcon(glyph));
-    button->setIconSize(QSize(16, 16));
-    button->setFixedSize(kButtonWidth, kButtonHeight);
-    ToolBar1->addControl(button);
-    return button;
-}
-
+// The tool-bar frame sits in Template_Panel1, as in the form description.
 void TF_EntryGrid5::createToolBar()
 {
     Template_Panel1 = new ui::Panel(this, QStringLiteral("Template_Panel1"));
-    auto* frame = new QVBoxLayout(Template_Panel1);
-    frame->setContentsMargins(0, 0, 0, 0);
-    Panel_ToolBar = new ui::Panel(Template_Panel1, QStringLiteral("Panel_ToolBar"));
-    Panel_ToolBar->setColor(Qt::white);
-    frame->addWidget(Panel_ToolBar);
-    auto* bar = new QVBoxLayout(Panel_ToolBar);
-    bar->setContentsMargins(0, 0, 0, 0);
-    bar->setSpacing(0);
-    Panel_TopToolBar = new ui::Panel(Panel_ToolBar, QStringLiteral("Panel_TopToolBar"));
-    Panel_TopToolBar->setColor(Qt::white);
-    Panel_TopToolBar->setFixedHeight(5);
-    ToolBar1 = new ui::ToolBar(Panel_ToolBar, QStringLiteral("ToolBar1"));
-    ToolBar1->setColor(Qt::white);
-    ToolBar1->setFixedHeight(kButtonHeight + 4);
-    Bevel_Panel = new ui::Bevel(Panel_ToolBar, QStringLiteral("Bevel_Panel"));
-    bar->addWidget(Panel_TopToolBar);
-    bar->addWidget(ToolBar1);
-    bar->addWidget(Bevel_Panel);
+    auto* frameLayout = new QVBoxLayout(Template_Panel1);
+    frameLayout->setContentsMargins(0, 0, 0, 0);
+    framework::ToolBarFrame frame(Template_Panel1);
+    frameLayout->addWidget(frame.panel());
+    Panel_ToolBar = frame.panel();
+    Panel_TopToolBar = frame.topMargin();
+    ToolBar1 = frame.toolBar();
+    Bevel_Panel = frame.bevel();
 
-    Template_Separator1 = new ui::ToolButton(ToolBar1, QStringLiteral("Template_Separator1"));
-    ToolBar1->addControl(Template_Separator1);
-    B_Novo = addButton(QStringLiteral("B_Novo"), QStringLiteral("&Novo"), QStringLiteral("Cria um novo registro"),
-                       QStyle::SP_FileIcon);
-    B_Altera = addButton(QStringLiteral("B_Altera"), QStringLiteral("&Altera"),
-                         QStringLiteral("Altera o registro corrente"), QStyle::SP_FileDialogDetailedView);
-    B_Exclui = addButton(QStringLiteral("B_Exclui"), QStringLiteral("&Exclui"),
-                         QStringLiteral("Exclui o registro corrente"), QStyle::SP_TrashIcon);
-    Template_Separator2 = new ui::ToolButton(ToolBar1, QStringLiteral("Template_Separator2"), ui::ToolButton::Style::Divider);
-    ToolBar1->addControl(Template_Separator2);
-    B_Localiza = addButton(QStringLiteral("B_Localiza"), QStringLiteral("&Localiza"),
-                           QStringLiteral("Localiza um registro"), QStyle::SP_FileDialogContentsView);
-    B_Pesquisa_Principal = addButton(QStringLiteral("B_Pesquisa_Principal"), QStringLiteral("&Pesquisa"),
-                                     QStringLiteral("Localiza um registro"), QStyle::SP_FileDialogContentsView);
+    Template_Separator1 = frame.addSeparator(QStringLiteral("Template_Separator1"), ui::ToolButton::Style::Separator);
+    B_Novo = frame.addButton(QStringLiteral("B_Novo"), QStringLiteral("&Novo"), QStringLiteral("Cria um novo registro"),
+                             QStyle::SP_FileIcon);
+    B_Altera = frame.addButton(QStringLiteral("B_Altera"), QStringLiteral("&Altera"),
+                               QStringLiteral("Altera o registro corrente"), QStyle::SP_FileDialogDetailedView);
+    B_Exclui = frame.addButton(QStringLiteral("B_Exclui"), QStringLiteral("&Exclui"),
+                               QStringLiteral("Exclui o registro corrente"), QStyle::SP_TrashIcon);
+    Template_Separator2 = frame.addSeparator(QStringLiteral("Template_Separator2"), ui::ToolButton::Style::Divider);
+    B_Localiza = frame.addButton(QStringLiteral("B_Localiza"), QStringLiteral("&Localiza"),
+                                 QStringLiteral("Localiza um registro"), QStyle::SP_FileDialogContentsView);
+    B_Pesquisa_Principal = frame.addButton(QStringLiteral("B_Pesquisa_Principal"), QStringLiteral("&Pesquisa"),
+                                           QStringLiteral("Localiza um registro"), QStyle::SP_FileDialogContentsView);
     B_Pesquisa_Principal->hide();
-    B_Filtro = addButton(QStringLiteral("B_Filtro"), QStringLiteral("&Filtro"), QStringLiteral("Filtra os dados"),
-                         QStyle::SP_FileDialogListView);
-    B_Print = addButton(QStringLiteral("B_Print"), QStringLiteral("&Imprime"),
-                        QStringLiteral("Imprime relatório de conferência"), QStyle::SP_DialogSaveButton);
-    Template_Separator3 = new ui::ToolButton(ToolBar1, QStringLiteral("Template_Separator3"), ui::ToolButton::Style::Divider);
-    ToolBar1->addControl(Template_Separator3);
-    B_Sair = addButton(QStringLiteral("B_Sair"), QStringLiteral("&Sair"), QStringLiteral("Fechar a janela"),
-                       QStyle::SP_DialogCloseButton);
+    B_Filtro = frame.addButton(QStringLiteral("B_Filtro"), QStringLiteral("&Filtro"), QStringLiteral("Filtra os dados"),
+                               QStyle::SP_FileDialogListView);
+    B_Print = frame.addButton(QStringLiteral("B_Print"), QStringLiteral("&Imprime"),
+                              QStringLiteral("Imprime relatório de conferência"), QStyle::SP_DialogSaveButton);
+    Template_Separator3 = frame.addSeparator(QStringLiteral("Template_Separator3"), ui::ToolButton::Style::Divider);
+    B_Sair = frame.addButton(QStringLiteral("B_Sair"), QStringLiteral("&Sair"), QStringLiteral("Fechar a janela"),
+                             QStyle::SP_DialogCloseButton);
 }
 
 void TF_EntryGrid5::createMenus()

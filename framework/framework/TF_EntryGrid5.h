@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/ToolBarFrame.h"
 #include "ui/Form.h"
 
 #include <QStyle>
@@ -50,9 +51,6 @@ class ToolButton;
 class TF_EntryGrid5 : public ui::Form {
     Q_OBJECT
 public:
-    static constexpr int kButtonWidth = 65;
-    static constexpr int kButtonHeight = 40;
-
     explicit TF_EntryGrid5(QWidget* parent = nullptr, const QString& name = QStringLiteral("F_EntryGrid5"));
     ~TF_EntryGrid5() override;
 
@@ -98,8 +96,8 @@ public:
     grid::BandedTableView* cxGridBandTV = nullptr;
 
     // Where the derived screen puts its grid and controls, under the tool bar.
-    QWidget* clientArea() const { return m_clientArea; }
-    QVBoxLayout* clientLayout() const { return m_clientLayout; }
+    QWidget* clientArea() const { return m_client.widget; }
+    QVBoxLayout* clientLayout() const { return m_client.layout; }
 
     // New, change and delete run the detail form's operations on MainTable;
     // without a detail form they do nothing, as in the original base.
@@ -146,8 +144,6 @@ private:
     void createMenus();
     void createTranslations();
     void bindHandlers();
-    ui::SpeedButton* addButton(const QString& name, const QString& caption, const QString& hint,
-                               QStyle::StandardPixmap glyph);
     void sortBy(db::Query& query, const QString& orderByLine);
 
     std::unique_ptr<db::Query> m_mainTable;
@@ -156,8 +152,7 @@ private:
     std::unique_ptr<db::Query> m_criterio;
     std::unique_ptr<db::UpdateSql> m_updCriterio;
     std::unique_ptr<framework::DataSetWatch> m_commandStates;
-    QWidget* m_clientArea;
-    QVBoxLayout* m_clientLayout;
+    framework::ClientArea m_client;
     framework::DetailOperations* m_detail = nullptr;
     grid::TableView* m_mainView = nullptr;
 };

@@ -3,6 +3,7 @@
 #include "shared/ErrorArtwork.h"
 #include "shared/TF_ProcessarContabilizacaoInconsistencia.h"
 
+#include "db/DbError.h"
 #include "db/Field.h"
 #include "db/Query.h"
 #include "db/SilentAbort.h"
@@ -40,6 +41,25 @@ QString withPlainLineBreaks(QString text)
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return text;
+}
+
+// For support: where a database error came from. Values never appear here (the
+// engine keeps none) and a role's password is masked by the engine already.
+QString technicalContextOf(const std::exception& failure)
+{
+    const auto* error = dynamic_cast<const db::DbError*>(&failure);
+    if (!error)
+        return {};
+    QStringList lines;
+    if (error->nativeCode() != 0)
+        lines << QStringLiteral("Código nativo: %1").arg(error->nativeCode());
+    if (!error->statement().isEmpty())
+        lines << QStringLiteral("Comando: ") + error->statement();
+    if (!error->sentStatement().isEmpty())
+        lines << QStringLiteral("Comando enviado: ") + error->sentStatement();
+    if (!error->parameterNames().isEmpty())
+        lines << QStringLiteral("Parâmetros: ") + error->parameterNames().join(QStringLiteral(", "));
+    return lines.join(QLatin1Char('\n'));
 }
 
 } // namespace
@@ -108,7 +128,7 @@ void TF_Erro::Translate(QObject* /*Sender*/, const std::exception& E) noexcept
         if (message.contains(kAccountingMarker))
             handleAccountingFailure();
         else
-            showError(message);
+            showError(message, technicalContextOf(E));
     } catch (const db::SilentAbort&) {
     } catch (const std::exception& failure) {
         showFailure(failure);
@@ -120,15 +140,16 @@ void TF_Erro::Translate(QObject* /*Sender*/, const std::exception& E) noexcept
 void TF_Erro::showFailure(const std::exception& failure) noexcept
 {
     try {
-        showError(ui::Application::messageOf(failure));
+        showError(ui::Application::messageOf(failure), technicalContextOf(failure));
     } catch (...) {
         qWarning("F_Erro: the error window could not be shown");
     }
 }
 
-void TF_Erro::showError(const QString& message)
+void TF_Erro::showError(const QString& message, const QString& context)
 {
     sMensagemTecnica = message;
+    sContextoTecnico = context;
     Memo1->setPlainText(withPlainLineBreaks(wordingOf(message)));
     Memo1->moveCursor(QTextCursor::Start);
     // An error raised while the window is already up only replaces its text.
@@ -201,8 +222,10 @@ QString TF_Erro::technicalInformation() const
     const QString lineEnd = QStringLiteral("\r\n");
     const QString shown = Memo1->toPlainText();
     const QString shownLines = shown.isEmpty() ? QString() : shown.split(QLatin1Char('\n')).join(lineEnd) + lineEnd;
+    const QString contextLines =
+        sContextoTecnico.isEmpty() ? QString() : sContextoTecnico.split(QLatin1Char('\n')).join(lineEnd) + lineEnd;
     return QStringLiteral("****** Mensagem Exibida ******") + lineEnd + shownLines + lineEnd + lineEnd
-           + QStringLiteral("****** Mensagem Técnica ******") + lineEnd + sMensagemTecnica + lineEnd;
+           + QStringLiteral("****** Mensagem Técnica ******") + lineEnd + sMensagemTecnica + lineEnd + contextLines;
 }
 
 void TF_Erro::Copiarinformaestcnicas1Click(QObject* /*Sender*/)

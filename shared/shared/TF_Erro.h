@@ -38,6 +38,9 @@ public:
 
     // The raw message of the last error shown.
     QString sMensagemTecnica;
+    // What the engine knew of it (native code, statements, parameter names), one
+    // item per line; empty for an error that did not come from a statement.
+    QString sContextoTecnico;
 
     // The unhandled-exception handler. Never throws: a failure while handling an
     // error (the accounting package refusing, say) is shown here as the error.
@@ -47,13 +50,14 @@ public:
     virtual void Copiarinformaestcnicas1Click(QObject* Sender);
 
     // What Copiarinformaestcnicas1Click puts on the clipboard: the displayed and
-    // the technical message under their headers, every line ended by CR LF.
+    // the technical message under their headers, then the technical context when
+    // there is one, every line ended by CR LF.
     QString technicalInformation() const;
 
 private:
     void createControls();
     void createMenu();
-    void showError(const QString& message);
+    void showError(const QString& message, const QString& context);
     void showFailure(const std::exception& failure) noexcept;
     static QString wordingOf(const QString& message);
     static void handleAccountingFailure();

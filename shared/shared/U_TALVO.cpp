@@ -150,21 +150,10 @@ bool IsMaterialBloqueado(double codigoMaterial)
     return query->fieldByName(QStringLiteral("TIPO")).asString() == QStringLiteral("B");
 }
 
+// The engine answers it: the record-changed test belongs to the query itself.
 bool IsRegistroAlterado(const db::Query* query)
 {
-    if (!query || !query->isActive() || query->isEmpty())
-        return false;
-    const db::DataSetState state = query->state();
-    for (int i = 0; i < query->fieldCount(); ++i) {
-        const db::Field& field = query->field(i);
-        if (field.isBlob() && field.isModified())
-            return true;
-        if (state == db::DataSetState::Edit && field.value().toString() != field.oldValue().toString())
-            return true;
-        if (state == db::DataSetState::Insert && !field.isNull())
-            return true;
-    }
-    return false;
+    return query && query->isModified();
 }
 
 QVariant IIf(const QVariant& condicao, const QVariant& verdadeiro, const QVariant& falso)

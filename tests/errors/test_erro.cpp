@@ -201,6 +201,32 @@ TEST_F(ErrorWindowTest, CopiesTheShownAndTheTechnicalMessage)
                                               "ORA-20001: Saldo insuficiente no almoxarifado.\nRevise a quantidade.\r\n"));
 }
 
+// Support needs to know which statement failed; the raw message stays what the
+// wording function reads, and a value the user typed is never copied.
+TEST_F(ErrorWindowTest, TheTechnicalTextNamesTheFailedStatementButNoValue)
+{
+    ModalWatch watch;
+    watch.inspect = [&](ui::Form&) { erro->Copiarinformaestcnicas1->performClick(); };
+    const QString insert = QStringLiteral("insert into talvo.talvo_session (name, c_value) values (null, :valor)");
+    ui::guarded([&] {
+        db::Query query(QStringLiteral("Data_Base"));
+        query.sql().add(insert);
+        query.paramByName(QStringLiteral("valor")).setAsString(QStringLiteral("VALOR-DIGITADO"));
+        query.execSql();
+    });
+    ASSERT_EQ(watch.shown.size(), 1);
+    EXPECT_EQ(erro->sMensagemTecnica, QStringLiteral("NOT NULL constraint failed: talvo__talvo_session.name"));
+    const QString copied = clipboardText();
+    EXPECT_TRUE(copied.contains(QStringLiteral("****** Mensagem Técnica ******\r\n"
+                                               "NOT NULL constraint failed: talvo__talvo_session.name\r\n"
+                                               "Código nativo: 1299\r\n"
+                                               "Comando: ") + insert + QStringLiteral("\r\n")))
+        << copied.toStdString();
+    EXPECT_TRUE(copied.contains(QStringLiteral("Comando enviado: ")));
+    EXPECT_TRUE(copied.endsWith(QStringLiteral("Parâmetros: valor\r\n")));
+    EXPECT_FALSE(copied.contains(QLatin1String("VALOR-DIGITADO")));
+}
+
 template <typename Case>
 std::string caseName(const ::testing::TestParamInfo<Case>& info)
 {

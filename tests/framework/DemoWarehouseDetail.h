@@ -2,12 +2,9 @@
 
 #include "framework/TF_DetailGrid5.h"
 
-#include "db/DataSource.h"
-
 namespace ui {
 class DBEdit;
 class DBText;
-class Label;
 }
 
 // The detail form of the demonstration screen: one warehouse of the list's
@@ -16,13 +13,7 @@ class DemoWarehouseDetail : public TF_DetailGrid5 {
 public:
     explicit DemoWarehouseDetail(QWidget* parent = nullptr);
 
-    void FormShow(QObject* Sender) override;
-
-    ui::Label* lblCodigo;
     ui::DBText* dbtxtCodigo;
-    ui::Label* lblNome;
     ui::DBEdit* dbedtNome;
-    ui::Label* lblEmpresa;
     ui::DBText* dbtxtEmpresa;
-    db::DataSource DS_Almoxarifado;
 };

@@ -2,13 +2,10 @@
 
 #include "DemoWarehouseDetail.h"
 
-#include "db/DataSource.h"
 #include "db/Query.h"
 #include "db/UpdateSql.h"
-#include "grid/Column.h"
 #include "grid/TableView.h"
 #include "shared/U_TALVO.h"
-#include "ui/SpeedButton.h"
 
 #include <QVBoxLayout>
 
@@ -49,39 +46,13 @@ DemoWarehouseList::DemoWarehouseList(QWidget* parent) : TF_EntryGrid5(parent, QS
 
     cxGridPrincipalDBTableView1 = new grid::TableView(clientArea(), QStringLiteral("cxGridPrincipalDBTableView1"));
     clientLayout()->addWidget(cxGridPrincipalDBTableView1);
-    cxGridPrincipalDBTableView1->setDataSource(&DS_MainTable());
     cxGridPrincipalDBTableView1->addColumn(QStringLiteral("CODIGO_ALMOXARIFADO"), QStringLiteral("Código"), 60);
     cxGridPrincipalDBTableView1->addColumn(QStringLiteral("NOME"), QStringLiteral("Almoxarifado"), 420);
     cxGridPrincipalDBTableView1->addColumn(QStringLiteral("CODIGO_EMPRESA"), QStringLiteral("Empresa"), 70);
-    cxGridPrincipalDBTableView1->onTitleClick = [this](grid::Column& column) {
-        CliqueTituloCxGrid(cxGridPrincipalDBTableView1, &column);
-    };
-    // A double click changes the row, when changing is possible at all.
-    cxGridPrincipalDBTableView1->onDblClick = [this] {
-        if (B_Altera->isEnabled())
-            B_Altera->performClick();
-    };
-    cxGridTV = cxGridPrincipalDBTableView1;
-    B_Novo->onClick = [this](QObject* sender) { B_NovoClick(sender); };
+    setMainView(cxGridPrincipalDBTableView1);
 
     F_DemoWarehouseDetail = ui::Form::create<DemoWarehouseDetail>(this);
-}
-
-void DemoWarehouseList::B_NovoClick(QObject* /*Sender*/)
-{
-    F_DemoWarehouseDetail->NovoRegistro(MainTable());
-}
-
-void DemoWarehouseList::B_AlteraClick(QObject* Sender)
-{
-    TF_EntryGrid5::B_AlteraClick(Sender);
-    F_DemoWarehouseDetail->AlteraRegistro(MainTable());
-}
-
-void DemoWarehouseList::B_ExcluiClick(QObject* Sender)
-{
-    TF_EntryGrid5::B_ExcluiClick(Sender);
-    F_DemoWarehouseDetail->ExcluiRegistro(MainTable(), true, 0);
+    setDetailForm(F_DemoWarehouseDetail);
 }
 
 // A new warehouse belongs to the session's company and takes the next code.

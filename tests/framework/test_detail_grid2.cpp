@@ -33,11 +33,12 @@ SuiteFixture::Options referenceDataOnly()
     return options;
 }
 
-// A small derived screen: two edits bound to the caller's query, a child grid,
-// and its own save, which the buttons and the close question must reach.
+// A small derived screen: two edits bound to the caller's query through the
+// form's data source, a child grid, and its own save, which the buttons and the
+// close question must reach.
 class OldDetail : public TF_DetailGrid2 {
 public:
-    explicit OldDetail(db::DataSource& source)
+    OldDetail()
     {
         dbName = new ui::DBEdit(clientArea(), QStringLiteral("DBEdit1"));
         dbPrice = new ui::DBEdit(clientArea(), QStringLiteral("DBEdit2"));
@@ -45,8 +46,8 @@ public:
         clientLayout()->addWidget(dbName);
         clientLayout()->addWidget(dbPrice);
         clientLayout()->addWidget(children);
-        dbName->bind(&source, QStringLiteral("NAME"));
-        dbPrice->bind(&source, QStringLiteral("PRICE"));
+        dbName->bind(&DS_MainTable(), QStringLiteral("NAME"));
+        dbPrice->bind(&DS_MainTable(), QStringLiteral("PRICE"));
         FirstTabField = dbName;
     }
     void FormShow(QObject* Sender) override
@@ -83,7 +84,6 @@ protected:
             if (q.fieldByName(QStringLiteral("ID")).isNull())
                 q.fieldByName(QStringLiteral("ID")).setAsInteger(nextId++);
         };
-        source.setDataSet(&query);
         openAs(QLatin1String(suite::DemoGenerator::kUserAll));
     }
 
@@ -94,7 +94,7 @@ protected:
         database.reset();
         database = suite.open(user);
         query.open();
-        form.reset(ui::Form::create<OldDetail>(source));
+        form.reset(ui::Form::create<OldDetail>());
     }
 
     // Re-opens the query after a change of the table's schema.
@@ -118,7 +118,6 @@ protected:
     std::unique_ptr<db::Database> database;
     db::UpdateSql update;
     db::Query query{QStringLiteral("Data_Base")};
-    db::DataSource source;
     std::unique_ptr<OldDetail> form;
     test::UiDriver driver;
 };
@@ -193,58 +192,62 @@ struct SaveFailure {
     bool errorShown;
 };
 
-TEST_F(DetailGrid2, AFailedSaveRollsBackAndStaysInEditWithTheUsersValues)
+void PrintTo(const SaveFailure& c, std::ostream* os)
 {
-    const SaveFailure cases[] = {
-        {"database refuses", true, false, false, true},
-        {"commit hook fails", false, true, false, true},
-        {"exit rule refuses", false, false, true, false},
-    };
-    for (const SaveFailure& c : cases) {
-        driver.clearDialogs();
-        query.first();
-        form->OnCommit = [&](bool) {
-            if (c.failingHook)
-                throw db::DbError(QStringLiteral("ORA-20001: recusado"));
-        };
-        bool stillOpen = false;
-        QWidget* focusAfter = nullptr;
-        QWidget* focusBefore = nullptr;
-        db::DataSetState stateAfter = db::DataSetState::Inactive;
-        double priceAfter = 0;
-        bool inTransactionAfter = true;
-        driver.whenModalShown([&](ui::Form& f) {
-            auto& d = static_cast<OldDetail&>(f);
-            if (c.failingExit)
-                d.dbPrice->onExit = [](QObject*) { ui::abort(); };
-            typeInto(d.dbPrice, QStringLiteral("99"));
-            if (c.clearName) {
-                typeInto(d.dbName, QString());
-                QTest::keyClick(d.dbName, Qt::Key_Delete);
-            }
-            focusBefore = test::UiDriver::focused();
-            test::UiDriver::press(Qt::Key_S, Qt::ControlModifier);
-            test::UiDriver::settle();
-            stillOpen = f.isVisible();
-            focusAfter = test::UiDriver::focused();
-            stateAfter = query.state();
-            priceAfter = query.fieldByName(QStringLiteral("PRICE")).asFloat();
-            inTransactionAfter = database->inTransaction();
-            d.dbPrice->onExit = nullptr;
-            driver.answer(ui::mrNo);  // leave without saving
-        });
-        form->AlteraRegistro(query);
-        EXPECT_TRUE(stillOpen) << c.what;
-        EXPECT_EQ(focusAfter, focusBefore) << c.what;
-        EXPECT_EQ(stateAfter, db::DataSetState::Edit) << c.what;
-        EXPECT_DOUBLE_EQ(priceAfter, 99) << c.what;
-        EXPECT_FALSE(inTransactionAfter) << c.what;
-        ASSERT_FALSE(driver.dialogs().isEmpty()) << c.what;  // at least the close question
-        EXPECT_EQ(driver.dialogs()[0].type == ui::MsgDlgType::Error, c.errorShown) << c.what;
-        EXPECT_EQ(stored(QStringLiteral("select price from demo_item where id = 1")).toDouble(), 10) << c.what;
-        EXPECT_FALSE(query.updatesPending()) << c.what;
-    }
+    *os << c.what;
 }
+
+class DetailGrid2SaveFailure : public DetailGrid2, public ::testing::WithParamInterface<SaveFailure> {};
+
+TEST_P(DetailGrid2SaveFailure, RollsBackAndStaysInEditWithTheUsersValues)
+{
+    const SaveFailure& c = GetParam();
+    form->OnCommit = [&](bool) {
+        if (c.failingHook)
+            throw db::DbError(QStringLiteral("ORA-20001: recusado"));
+    };
+    bool stillOpen = false;
+    QWidget* focusAfter = nullptr;
+    QWidget* focusBefore = nullptr;
+    db::DataSetState stateAfter = db::DataSetState::Inactive;
+    double priceAfter = 0;
+    bool inTransactionAfter = true;
+    driver.whenModalShown([&](ui::Form& f) {
+        auto& d = static_cast<OldDetail&>(f);
+        if (c.failingExit)
+            d.dbPrice->onExit = [](QObject*) { ui::abort(); };
+        typeInto(d.dbPrice, QStringLiteral("99"));
+        if (c.clearName) {
+            typeInto(d.dbName, QString());
+            QTest::keyClick(d.dbName, Qt::Key_Delete);
+        }
+        focusBefore = test::UiDriver::focused();
+        test::UiDriver::press(Qt::Key_S, Qt::ControlModifier);
+        test::UiDriver::settle();
+        stillOpen = f.isVisible();
+        focusAfter = test::UiDriver::focused();
+        stateAfter = query.state();
+        priceAfter = query.fieldByName(QStringLiteral("PRICE")).asFloat();
+        inTransactionAfter = database->inTransaction();
+        d.dbPrice->onExit = nullptr;
+        driver.answer(ui::mrNo);  // leave without saving
+    });
+    form->AlteraRegistro(query);
+    EXPECT_TRUE(stillOpen);
+    EXPECT_EQ(focusAfter, focusBefore);
+    EXPECT_EQ(stateAfter, db::DataSetState::Edit);
+    EXPECT_DOUBLE_EQ(priceAfter, 99);
+    EXPECT_FALSE(inTransactionAfter);
+    ASSERT_FALSE(driver.dialogs().isEmpty());  // at least the close question
+    EXPECT_EQ(driver.dialogs()[0].type == ui::MsgDlgType::Error, c.errorShown);
+    EXPECT_EQ(stored(QStringLiteral("select price from demo_item where id = 1")).toDouble(), 10);
+    EXPECT_FALSE(query.updatesPending());
+}
+
+INSTANTIATE_TEST_SUITE_P(DetailGrid2, DetailGrid2SaveFailure,
+                         ::testing::Values(SaveFailure{"database refuses", true, false, false, true},
+                                           SaveFailure{"commit hook fails", false, true, false, true},
+                                           SaveFailure{"exit rule refuses", false, false, true, false}));
 
 struct CloseCase {
     const char* what;
@@ -318,31 +321,37 @@ struct DeleteFailure {
     bool refusedByDatabase;
 };
 
-TEST_F(DetailGrid2, AFailedDeletionRollsBackAndLeavesTheRow)
+void PrintTo(const DeleteFailure& c, std::ostream* os)
 {
-    const DeleteFailure cases[] = {{"database refuses", true}, {"commit hook fails", false}};
-    for (const DeleteFailure& c : cases) {
-        if (c.refusedByDatabase)
-            withTrigger(QStringLiteral("create trigger demo_item_keep before delete on demo_item "
-                                       "begin select raise(abort, 'ORA-02292: child record found'); end"));
-        QList<bool> hookCalls;
-        form->OnCommit = [&](bool deleting) {
-            hookCalls << deleting;
-            throw db::DbError(QStringLiteral("ORA-20001: recusado"));
-        };
-        query.first();
-        driver.answer(ui::mrYes);
-        EXPECT_THROW(form->ExcluiRegistro(query), db::DbError) << c.what;
-        EXPECT_EQ(hookCalls, c.refusedByDatabase ? QList<bool>{} : QList<bool>{true}) << c.what;
-        EXPECT_EQ(query.recordCount(), 1) << c.what;
-        EXPECT_TRUE(query.locate(QStringLiteral("ID"), {1})) << c.what;
-        EXPECT_FALSE(query.updatesPending()) << c.what;
-        EXPECT_FALSE(database->inTransaction()) << c.what;
-        EXPECT_EQ(stored(QStringLiteral("select count(*) from demo_item")).toInt(), 1) << c.what;
-        if (c.refusedByDatabase)
-            withTrigger(QStringLiteral("drop trigger demo_item_keep"));
-    }
+    *os << c.what;
 }
+
+class DetailGrid2DeleteFailure : public DetailGrid2, public ::testing::WithParamInterface<DeleteFailure> {};
+
+TEST_P(DetailGrid2DeleteFailure, RollsBackAndLeavesTheRow)
+{
+    const DeleteFailure& c = GetParam();
+    if (c.refusedByDatabase)
+        withTrigger(QStringLiteral("create trigger demo_item_keep before delete on demo_item "
+                                   "begin select raise(abort, 'ORA-02292: child record found'); end"));
+    QList<bool> hookCalls;
+    form->OnCommit = [&](bool deleting) {
+        hookCalls << deleting;
+        throw db::DbError(QStringLiteral("ORA-20001: recusado"));
+    };
+    driver.answer(ui::mrYes);
+    EXPECT_THROW(form->ExcluiRegistro(query), db::DbError);
+    EXPECT_EQ(hookCalls, c.refusedByDatabase ? QList<bool>{} : QList<bool>{true});
+    EXPECT_EQ(query.recordCount(), 1);
+    EXPECT_TRUE(query.locate(QStringLiteral("ID"), {1}));
+    EXPECT_FALSE(query.updatesPending());
+    EXPECT_FALSE(database->inTransaction());
+    EXPECT_EQ(stored(QStringLiteral("select count(*) from demo_item")).toInt(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(DetailGrid2, DetailGrid2DeleteFailure,
+                         ::testing::Values(DeleteFailure{"database refuses", true},
+                                           DeleteFailure{"commit hook fails", false}));
 
 TEST_F(DetailGrid2, AViewOnlyOpeningDisablesEveryMenuItemButExitAndTheNextNewRecordRestoresThem)
 {
@@ -384,7 +393,7 @@ TEST_F(DetailGrid2, AViewOnlyOpeningDisablesEveryMenuItemButExitAndTheNextNewRec
     });
     form->NovoRegistro(query);
     EXPECT_EQ(form->shows, showsBefore + 1) << "the show handler is back";
-    EXPECT_EQ(form->SavedObjectsCount, 0);
+    EXPECT_EQ(form->SavedObjectsCount(), 0);
 }
 
 TEST_F(DetailGrid2, AReadingOnlyOpeningDisablesSavingAndEnablesItAfterwardsWhateverItWas)

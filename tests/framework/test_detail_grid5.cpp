@@ -24,7 +24,8 @@
 
 namespace {
 
-// A small derived screen: two edits bound to the caller's query and a child grid.
+// A small derived screen: two edits bound once to the form's data source (which
+// follows the caller's query) and a child grid.
 class ItemDetail : public TF_DetailGrid5 {
 public:
     ItemDetail()
@@ -35,17 +36,15 @@ public:
         clientLayout()->addWidget(dbName);
         clientLayout()->addWidget(dbPrice);
         clientLayout()->addWidget(children);
+        dbName->bind(&DS_MainTable(), QStringLiteral("NAME"));
+        dbPrice->bind(&DS_MainTable(), QStringLiteral("PRICE"));
         dbName->setFocus();
     }
     void FormShow(QObject* Sender) override
     {
         TF_DetailGrid5::FormShow(Sender);
-        source.setDataSet(MainTable);
-        dbName->bind(&source, QStringLiteral("NAME"));
-        dbPrice->bind(&source, QStringLiteral("PRICE"));
         ++shows;
     }
-    db::DataSource source;
     ui::DBEdit* dbName;
     ui::DBEdit* dbPrice;
     grid::TableView* children;
@@ -131,6 +130,29 @@ TEST_F(DetailFormWithTable, SaveAndCloseAppliesTheNewRowInATransaction)
     EXPECT_TRUE(driver.dialogs().isEmpty());
 }
 
+// The screen binds its controls once, in its constructor: what they show and
+// edit is the query of each opening.
+TEST_F(DetailFormWithTable, TheControlsFollowTheQueryOfEachOpening)
+{
+    db::Query other(QStringLiteral("Data_Base"));
+    other.sql().setText(QStringLiteral("select id, name, price from demo_item where id = 2"));
+    other.setCachedUpdates(true);
+    other.setUpdateObject(&update);
+    other.open();
+    QStringList shown;
+    const auto readName = [&](ui::Form& f) {
+        shown << static_cast<ItemDetail&>(f).dbName->text();
+        test::UiDriver::press(Qt::Key_Escape);
+    };
+    driver.whenModalShown(readName);
+    form->AlteraRegistro(*query);
+    driver.whenModalShown(readName);
+    form->AlteraRegistro(other);
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("alpha"), QStringLiteral("beta")}));
+    EXPECT_EQ(form->MainTable(), &other);
+    EXPECT_EQ(form->DS_MainTable().dataSet(), &other);
+}
+
 TEST_F(DetailFormWithTable, ClosingANewRecordWithoutTypingAsksNothingAndDropsTheRow)
 {
     driver.whenModalShown([](ui::Form&) { test::UiDriver::press(Qt::Key_Escape); });
@@ -146,45 +168,48 @@ struct CloseAnswerCase {
     const char* storedName;
 };
 
-TEST_F(DetailFormWithTable, TheCloseQuestionsThreeAnswers)
+void PrintTo(const CloseAnswerCase& c, std::ostream* os)
 {
-    const CloseAnswerCase cases[] = {
-        {ui::mrCancel, true, "alpha"},
-        {ui::mrNo, false, "alpha"},
-        {ui::mrYes, false, "changed"},
-    };
-    for (const CloseAnswerCase& c : cases) {
-        driver.clearDialogs();
-        query->first();
-        bool openAfterEsc = false;
-        QString keptText;
-        driver.whenModalShown([&](ui::Form& f) {
-            auto& d = static_cast<ItemDetail&>(f);
-            typeInto(d.dbName, QStringLiteral("changed"));
-            driver.answer(c.answer);
-            test::UiDriver::press(Qt::Key_Escape);
-            test::UiDriver::settle();
-            openAfterEsc = f.isVisible();
-            keptText = d.dbName->text();
-            if (openAfterEsc) {
-                driver.answer(ui::mrNo);  // and leave without saving
-                f.setModalResult(ui::mrCancel);
-            }
-        });
-        form->AlteraRegistro(*query);
-        ASSERT_FALSE(driver.dialogs().isEmpty());
-        EXPECT_EQ(driver.dialogs()[0].text, QStringLiteral("Dados alterados. Deseja gravar o registro?"));
-        EXPECT_EQ(driver.dialogs()[0].buttons, ui::MsgDlgBtn::Yes | ui::MsgDlgBtn::No | ui::MsgDlgBtn::Cancel);
-        EXPECT_EQ(openAfterEsc, c.staysOpen) << c.answer;
-        if (c.staysOpen) {
-            EXPECT_EQ(keptText, QStringLiteral("changed"));
-        }
-        EXPECT_EQ(stored(QStringLiteral("select name from demo_item where id = 1")).toString(),
-                  QString::fromLatin1(c.storedName))
-            << c.answer;
-        EXPECT_FALSE(query->updatesPending());
-    }
+    *os << "answer " << c.answer;
 }
+
+class DetailFormCloseAnswer : public DetailFormWithTable, public ::testing::WithParamInterface<CloseAnswerCase> {};
+
+TEST_P(DetailFormCloseAnswer, ActsOnTheCloseQuestionsAnswer)
+{
+    const CloseAnswerCase& c = GetParam();
+    bool openAfterEsc = false;
+    QString keptText;
+    driver.whenModalShown([&](ui::Form& f) {
+        auto& d = static_cast<ItemDetail&>(f);
+        typeInto(d.dbName, QStringLiteral("changed"));
+        driver.answer(c.answer);
+        test::UiDriver::press(Qt::Key_Escape);
+        test::UiDriver::settle();
+        openAfterEsc = f.isVisible();
+        keptText = d.dbName->text();
+        if (openAfterEsc) {
+            driver.answer(ui::mrNo);  // and leave without saving
+            f.setModalResult(ui::mrCancel);
+        }
+    });
+    form->AlteraRegistro(*query);
+    ASSERT_FALSE(driver.dialogs().isEmpty());
+    EXPECT_EQ(driver.dialogs()[0].text, QStringLiteral("Dados alterados. Deseja gravar o registro?"));
+    EXPECT_EQ(driver.dialogs()[0].buttons, ui::MsgDlgBtn::Yes | ui::MsgDlgBtn::No | ui::MsgDlgBtn::Cancel);
+    EXPECT_EQ(openAfterEsc, c.staysOpen);
+    if (c.staysOpen) {
+        EXPECT_EQ(keptText, QStringLiteral("changed"));
+    }
+    EXPECT_EQ(stored(QStringLiteral("select name from demo_item where id = 1")).toString(),
+              QString::fromLatin1(c.storedName));
+    EXPECT_FALSE(query->updatesPending());
+}
+
+INSTANTIATE_TEST_SUITE_P(DetailForm, DetailFormCloseAnswer,
+                         ::testing::Values(CloseAnswerCase{ui::mrCancel, true, "alpha"},
+                                           CloseAnswerCase{ui::mrNo, false, "alpha"},
+                                           CloseAnswerCase{ui::mrYes, false, "changed"}));
 
 TEST_F(DetailFormWithTable, AFailedSaveRollsBackAndStaysInEditWithTheUsersValues)
 {
@@ -239,25 +264,27 @@ struct DeleteCase {
     bool deleted;
 };
 
-TEST_F(DetailFormWithTable, DeleteOnlyOnYes)
+void PrintTo(const DeleteCase& c, std::ostream* os)
 {
-    const DeleteCase cases[] = {
-        {false, ui::mrNo, 0, false},
-        {false, 0, 0, false},
-        {true, 0, ui::mrNo, false},
-        {true, 0, ui::mrYes, true},
-    };
-    for (const DeleteCase& c : cases) {
-        driver.clearDialogs();
-        if (c.ask)
-            driver.answer(c.answer);
-        query->first();
-        form->ExcluiRegistro(*query, c.ask, c.given);
-        EXPECT_EQ(stored(QStringLiteral("select count(*) from demo_item where id = 1")).toInt(), c.deleted ? 0 : 1);
-        EXPECT_EQ(driver.dialogs().size(), c.ask ? 1 : 0);
-    }
-    EXPECT_EQ(driver.dialogs().value(0).text, QStringLiteral("Deseja excluir registro?"));
+    *os << (c.ask ? "asked, answer " : "not asked, given ") << (c.ask ? c.answer : c.given);
 }
+
+class DetailFormDelete : public DetailFormWithTable, public ::testing::WithParamInterface<DeleteCase> {};
+
+TEST_P(DetailFormDelete, DeletesOnlyOnYes)
+{
+    const DeleteCase& c = GetParam();
+    if (c.ask)
+        driver.answer(c.answer);
+    form->ExcluiRegistro(*query, c.ask, c.given);
+    EXPECT_EQ(stored(QStringLiteral("select count(*) from demo_item where id = 1")).toInt(), c.deleted ? 0 : 1);
+    EXPECT_EQ(driver.dialogTexts(), c.ask ? QStringList{"Deseja excluir registro?"} : QStringList{});
+}
+
+INSTANTIATE_TEST_SUITE_P(DetailForm, DetailFormDelete,
+                         ::testing::Values(DeleteCase{false, ui::mrNo, 0, false}, DeleteCase{false, 0, 0, false},
+                                           DeleteCase{false, ui::mrYes, 0, true}, DeleteCase{true, 0, ui::mrNo, false},
+                                           DeleteCase{true, 0, ui::mrYes, true}));
 
 TEST_F(DetailFormWithTable, ADeletionTheDatabaseRefusesLeavesTheRow)
 {
@@ -309,7 +336,7 @@ TEST_F(DetailFormWithTable, AViewOnlyOpeningDisablesCommandsAndTheNextNewRecordR
     });
     form->NovoRegistro(*query);
     EXPECT_EQ(form->shows, showsBefore + 1);  // the show handler is back
-    EXPECT_EQ(form->SavedObjectsCount, 0);
+    EXPECT_EQ(form->SavedObjectsCount(), 0);
 }
 
 TEST_F(DetailFormWithTable, AReadingOnlyOpeningDisablesSavingAndGivesEachCommandBackItsState)

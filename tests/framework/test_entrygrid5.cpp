@@ -4,8 +4,10 @@
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "db/UpdateSql.h"
+#include "framework/DetailOperations.h"
 #include "framework/TF_DetailGrid5.h"
 #include "framework/TF_EntryGrid5.h"
+#include "grid/BandedTableView.h"
 #include "grid/Column.h"
 #include "grid/TableView.h"
 #include "lang/LangComponent.h"
@@ -15,6 +17,7 @@
 #include "ui/ModalResult.h"
 #include "ui/SpeedButton.h"
 
+#include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 #include <memory>
@@ -65,45 +68,53 @@ protected:
     test::UiDriver m_driver;
 };
 
-TEST_F(EntryGrid5, CommandStatesFollowRowsRightsAndHiddenButtons)
-{
-    struct Case {
-        const char* what;
-        bool rows;
-        bool noInsert;
-        bool noUpdate;
-        bool noDelete;
-        bool printHidden;
-        bool novo, altera, exclui, print;
-    };
-    const Case cases[] = {
-        {"rows, all rights", true, false, false, false, false, true, true, true, true},
-        {"empty list", false, false, false, false, false, true, false, false, false},
-        {"no insert", true, true, false, false, false, false, true, true, true},
-        {"no delete", true, false, false, true, false, true, true, false, true},
-        {"no update still changes", true, false, true, false, false, true, true, true, true},
-        {"print hidden stays as it was", false, false, false, false, true, true, false, false, true},
-    };
-    for (const Case& c : cases) {
-        m_form->B_Print->setEnabled(true);
-        m_form->B_Print->setHidden(c.printHidden);
-        m_form->NO_Insert = c.noInsert;
-        m_form->NO_Update = c.noUpdate;
-        m_form->NO_Delete = c.noDelete;
-        openList(c.rows ? QString() : QStringLiteral("WHERE 1 = 0"));  // AfterOpen recomputes the states
+struct CommandStatesCase {
+    const char* what;
+    bool rows;
+    bool noInsert;
+    bool noUpdate;
+    bool noDelete;
+    bool printHidden;
+    bool novo, altera, exclui, print;
+};
 
-        EXPECT_EQ(m_form->B_Novo->isEnabled(), c.novo) << c.what;
-        EXPECT_EQ(m_form->B_Altera->isEnabled(), c.altera) << c.what;
-        EXPECT_EQ(m_form->B_Exclui->isEnabled(), c.exclui) << c.what;
-        EXPECT_EQ(m_form->B_Print->isEnabled(), c.print) << c.what;
-        EXPECT_EQ(m_form->Novo1->isEnabled(), c.novo) << c.what;
-        EXPECT_EQ(m_form->Altera1->isEnabled(), c.altera) << c.what;
-        EXPECT_EQ(m_form->Exclui1->isEnabled(), c.exclui) << c.what;
-        EXPECT_EQ(m_form->Imprime1->isEnabled(), c.print) << c.what;
-        EXPECT_TRUE(m_form->Filtro1->isEnabled()) << c.what;
-        EXPECT_TRUE(m_form->Sair1->isEnabled()) << c.what;
-    }
+void PrintTo(const CommandStatesCase& c, std::ostream* os)
+{
+    *os << c.what;
 }
+
+class EntryGrid5CommandStates : public EntryGrid5, public ::testing::WithParamInterface<CommandStatesCase> {};
+
+TEST_P(EntryGrid5CommandStates, FollowRowsRightsAndHiddenButtons)
+{
+    const CommandStatesCase& c = GetParam();
+    m_form->B_Print->setHidden(c.printHidden);
+    m_form->NO_Insert = c.noInsert;
+    m_form->NO_Update = c.noUpdate;
+    m_form->NO_Delete = c.noDelete;
+    openList(c.rows ? QString() : QStringLiteral("WHERE 1 = 0"));  // AfterOpen recomputes the states
+
+    EXPECT_EQ(m_form->B_Novo->isEnabled(), c.novo);
+    EXPECT_EQ(m_form->B_Altera->isEnabled(), c.altera);
+    EXPECT_EQ(m_form->B_Exclui->isEnabled(), c.exclui);
+    EXPECT_EQ(m_form->B_Print->isEnabled(), c.print);
+    EXPECT_EQ(m_form->Novo1->isEnabled(), c.novo);
+    EXPECT_EQ(m_form->Altera1->isEnabled(), c.altera);
+    EXPECT_EQ(m_form->Exclui1->isEnabled(), c.exclui);
+    EXPECT_EQ(m_form->Imprime1->isEnabled(), c.print);
+    EXPECT_TRUE(m_form->Filtro1->isEnabled());
+    EXPECT_TRUE(m_form->Sair1->isEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EntryGrid5, EntryGrid5CommandStates,
+    ::testing::Values(
+        CommandStatesCase{"rows, all rights", true, false, false, false, false, true, true, true, true},
+        CommandStatesCase{"empty list", false, false, false, false, false, true, false, false, false},
+        CommandStatesCase{"no insert", true, true, false, false, false, false, true, true, true},
+        CommandStatesCase{"no delete", true, false, false, true, false, true, true, false, true},
+        CommandStatesCase{"no update still changes", true, false, true, false, false, true, true, true, true},
+        CommandStatesCase{"print hidden stays as it was", false, false, false, false, true, true, false, false, true}));
 
 // Change, delete and print used to stay disabled with a row back on screen
 // after a deletion the database refused: the row came back without any
@@ -283,6 +294,109 @@ TEST_F(EntryGrid5, FilterAndPrintDoNothingYetAndEnterMovesTheGridColumn)
     m_view->setFocusedColumn(m_view->column(1));
     test::UiDriver::press(Qt::Key_Return);
     EXPECT_EQ(m_view->focusedColumn()->index(), 0) << "from the last column back to the first";
+}
+
+// A detail form that records what the list asked of it, and of which query.
+class RecordingDetail : public framework::DetailOperations {
+public:
+    void newRecord(db::Query& query) override { record(QStringLiteral("new"), query); }
+    void changeRecord(db::Query& query) override { record(QStringLiteral("change"), query); }
+    void deleteRecord(db::Query& query) override { record(QStringLiteral("delete"), query); }
+    void record(const QString& call, db::Query& query)
+    {
+        calls << call;
+        queries << &query;
+    }
+    QStringList calls;
+    QList<db::Query*> queries;
+};
+
+class WiredList : public EntryGrid5 {
+protected:
+    void SetUp() override
+    {
+        EntryGrid5::SetUp();
+        m_form->cxGridTV = nullptr;
+        m_listed = new grid::TableView(m_form->clientArea(), QStringLiteral("cxGridListed"));
+        m_listed->addColumn(QStringLiteral("ID"), QStringLiteral("Chave"));
+        m_listed->addColumn(QStringLiteral("DESCRICAO"), QStringLiteral("Descrição"));
+        m_form->clientLayout()->addWidget(m_listed);
+        m_form->setMainView(m_listed);
+        m_form->setDetailForm(&m_detail);
+    }
+
+    // The operations asked, each checked to run on the list's own query.
+    QStringList commandsAsked() const
+    {
+        for (db::Query* query : m_detail.queries)
+            EXPECT_EQ(query, &m_form->MainTable());
+        return m_detail.calls;
+    }
+
+    void doubleClickRow(int row)
+    {
+        const QModelIndex cell = m_listed->model()->index(row, 1);
+        QTest::mouseDClick(m_listed->viewport(), Qt::LeftButton, {}, m_listed->visualRect(cell).center());
+    }
+
+    grid::TableView* m_listed = nullptr;
+    RecordingDetail m_detail;
+};
+
+TEST_F(WiredList, CommandsAndTheirShortcutsRunTheDetailFormsOperationsOnMainTable)
+{
+    openList({});
+    ASSERT_TRUE(test::UiDriver::activate(m_form.get()));
+    m_listed->setFocus();
+    test::UiDriver::press(Qt::Key_Insert);
+    test::UiDriver::press(Qt::Key_Return, Qt::AltModifier);
+    test::UiDriver::press(Qt::Key_Delete, Qt::ControlModifier);
+    m_form->B_Novo->performClick();
+    EXPECT_EQ(commandsAsked(), (QStringList{"new", "change", "delete", "new"}));
+}
+
+TEST_F(WiredList, TheMainViewShowsMainTableIsPrintedAndADoubleClickChangesTheRow)
+{
+    EXPECT_EQ(m_listed->dataSource(), &m_form->DS_MainTable());
+    EXPECT_EQ(m_form->cxGridTV, m_listed);
+    openList({});
+    m_listed->show();
+    ASSERT_TRUE(test::UiDriver::activate(m_form.get()));
+    doubleClickRow(0);
+    EXPECT_EQ(commandsAsked(), QStringList{"change"});
+
+    m_detail.calls.clear();
+    openList(QStringLiteral("WHERE 1 = 0"));
+    ASSERT_FALSE(m_form->B_Altera->isEnabled());
+    m_listed->setFocus();
+    QTest::mouseDClick(m_listed->viewport(), Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_TRUE(m_detail.calls.isEmpty()) << "change is not possible on an empty list";
+}
+
+TEST_F(WiredList, ATitleClickOnTheMainViewSortsMainTable)
+{
+    openList({});
+    m_listed->clickTitle(m_listed->column(1));
+    EXPECT_EQ(m_form->MainTable().sql().lines().last(), QStringLiteral("ORDER BY \"DESCRICAO\" ASC"));
+    EXPECT_EQ(m_listed->column(1).sortOrder(), grid::SortOrder::Ascending);
+    EXPECT_EQ(m_form->MainTable().fieldByName(QStringLiteral("DESCRICAO")).asString(), QStringLiteral("Primeiro"));
+}
+
+// What the screen chose itself stays: its own data source, its own grid to print.
+TEST_F(EntryGrid5, AMainViewKeepsWhatTheScreenSetAndABandedViewIsPrintedAsOne)
+{
+    db::DataSource own;
+    auto* other = new grid::TableView(m_form->clientArea());
+    other->setDataSource(&own);
+    m_form->setMainView(other);
+    EXPECT_EQ(other->dataSource(), &own);
+    EXPECT_EQ(m_form->cxGridTV, m_view);
+
+    TF_EntryGrid5 bare;
+    auto* banded = new grid::BandedTableView(bare.clientArea());
+    bare.setMainView(banded);
+    EXPECT_EQ(bare.cxGridBandTV, banded);
+    EXPECT_EQ(bare.cxGridTV, nullptr);
 }
 
 } // namespace

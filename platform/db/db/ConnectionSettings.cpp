@@ -36,6 +36,8 @@ ConnectionSettings ConnectionSettings::load()
     s.password = setting("TALVO_PASSWORD", file, QStringLiteral("PASSWORD"));
     s.rolePassword = setting("TALVO_ROLE_PASSWORD", file, QStringLiteral("ROLE PASSWORD"));
     s.driverName = setting("TALVO_DRIVER", file, QStringLiteral("DRIVER"));
+    const QString log = setting("TALVO_LOG_STATEMENTS", file, QStringLiteral("LOG STATEMENTS")).trimmed().toLower();
+    s.logStatements = log == QLatin1String("1") || log == QLatin1String("true") || log == QLatin1String("yes");
     return s;
 }
 

@@ -12,6 +12,8 @@ namespace db {
 // $XDG_CONFIG_HOME/talvo/connection.ini (keys "SERVER NAME", "USER NAME",
 // "PASSWORD", "ROLE PASSWORD", "DRIVER" in the [connection] group). The file is
 // the administrator's: it should be readable by its user only.
+// Beside them, for support: TALVO_LOG_STATEMENTS or "LOG STATEMENTS" (1, true or
+// yes) writes the statement log to standard error (see StatementLog).
 class ConnectionSettings {
 public:
     static ConnectionSettings load();
@@ -21,6 +23,7 @@ public:
     QString password;
     QString rolePassword;
     QString driverName;
+    bool logStatements = false;
 
     // Sets (or replaces) "SERVER NAME", "USER NAME" and "PASSWORD" lines of a
     // parameter list with the values that are known; the others stay.

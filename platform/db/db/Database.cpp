@@ -9,10 +9,42 @@
 #include "db/Query.h"
 #include "db/QueryPrivate.h"
 #include "db/Session.h"
+#include "db/StatementLog.h"
+#include "db/TracedStatement.h"
 
+#include <QElapsedTimer>
 #include <algorithm>
 
 namespace db {
+
+namespace {
+
+// Runs a transaction command of the connection, handing it to the statement log.
+template <typename Command> void logged(StatementEvent event, const QString& connectionName, Command command)
+{
+    if (!StatementLog::isOn()) {
+        command();
+        return;
+    }
+    StatementLogEntry entry;
+    entry.event = event;
+    entry.connectionName = connectionName;
+    QElapsedTimer clock;
+    clock.start();
+    try {
+        command();
+    } catch (const DbError& error) {
+        entry.elapsedMicroseconds = clock.nsecsElapsed() / 1000;
+        entry.failed = true;
+        entry.nativeCode = error.nativeCode();
+        StatementLog::record(entry);
+        throw;
+    }
+    entry.elapsedMicroseconds = clock.nsecsElapsed() / 1000;
+    StatementLog::record(entry);
+}
+
+} // namespace
 
 Database::Database(const QString& connectionName, const QString& sessionName)
     : m_d(std::make_unique<DatabasePrivate>())
@@ -93,7 +125,7 @@ void Database::close()
     if (!m_d->adopted) {
         NativeConnection& connection = *m_d->handle->connection();
         if (connection.inTransaction())
-            connection.rollback();
+            logged(StatementEvent::Rollback, m_d->connectionName, [&] { connection.rollback(); });
     }
     m_d->handle.reset();
     m_d->adopted = false;
@@ -133,7 +165,7 @@ void Database::startTransaction()
     if (connection.inTransaction())
         throw DbError(QStringLiteral("A transaction is already active"));
     finishPendingReads();
-    connection.begin();
+    logged(StatementEvent::Begin, m_d->connectionName, [&] { connection.begin(); });
 }
 
 void Database::commit()
@@ -141,7 +173,7 @@ void Database::commit()
     if (!inTransaction())
         throw DbError(QStringLiteral("No transaction is active"));
     finishPendingReads();
-    native().commit();
+    logged(StatementEvent::Commit, m_d->connectionName, [&] { native().commit(); });
 }
 
 void Database::rollback()
@@ -150,7 +182,7 @@ void Database::rollback()
     if (!inTransaction())
         return;
     finishPendingReads();
-    native().rollback();
+    logged(StatementEvent::Rollback, m_d->connectionName, [&] { native().rollback(); });
 }
 
 bool Database::inTransaction() const
@@ -160,9 +192,14 @@ bool Database::inTransaction() const
 
 void Database::execute(const QString& sql)
 {
-    NativeConnection& connection = native();
+    native();
     finishPendingReads();
-    connection.prepare(sql)->execute();
+    prepare(sql)->execute();
+}
+
+std::unique_ptr<NativeStatement> Database::prepare(const QString& sql)
+{
+    return TracedStatement::prepare(native(), m_d->connectionName, sql);
 }
 
 NativeConnection& Database::native() const

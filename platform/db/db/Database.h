@@ -9,6 +9,7 @@ namespace db {
 
 class ConnectionHandle;
 class NativeConnection;
+class NativeStatement;
 class Query;
 class DatabasePrivate;
 
@@ -63,6 +64,9 @@ public:
 
     // --- engine internals ---
     NativeConnection& native() const;  // opens the component when closed
+    // Every statement the engine sends goes through here: logged, and its failures
+    // carry the statement (see TracedStatement).
+    std::unique_ptr<NativeStatement> prepare(const QString& sql);
     void registerQuery(Query* query);
     void unregisterQuery(Query* query);
     // Before a write or a transaction command: every open query on this native

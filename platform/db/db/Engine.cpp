@@ -1,9 +1,11 @@
 #include "db/Engine.h"
 
+#include "db/ConnectionSettings.h"
 #include "db/DbError.h"
 #include "db/Driver.h"
 #include "db/Session.h"
 #include "db/SqliteDriver.h"
+#include "db/StatementLog.h"
 
 #include <QFile>
 
@@ -37,6 +39,9 @@ Engine::Engine()
     session(QStringLiteral("Default"));
     registerDriver(std::make_shared<SqliteDriver>());
     setDriverAlias(QStringLiteral("ORACLE"), QStringLiteral("SQLITE"));
+    // Whatever program runs the engine (the host, the console, another suite's host
+    // with the module in it), support can switch the statement log on from outside.
+    StatementLog::applySettings(ConnectionSettings::load());
 }
 
 Session& Engine::defaultSession()

@@ -20,6 +20,9 @@ class NativeStatement {
 public:
     virtual ~NativeStatement() = default;
     virtual QStringList parameterNames() const = 0;  // distinct, in order of first use
+    // The statement as the backend runs it (after the dialect adapter), for logs and
+    // error reports; a secret the text carries (a role's password) is masked.
+    virtual QString sentText() const = 0;
     virtual void bind(const Param& param) = 0;
     virtual void execute() = 0;        // runs to completion (no rows expected)
     virtual bool step() = 0;           // true when a row is available

@@ -32,6 +32,9 @@ struct SqliteTranslation {
     bool changesSchema = false;
     // Never cached: the text carries a secret (SET ROLE ... IDENTIFIED BY).
     bool cacheable = true;
+    // For a translation that carries a secret: its text with the secret masked,
+    // the only form shown in logs and errors.
+    QString maskedText;
     // Schemas a CREATE statement introduces (CREATE TABLE talvo.x registers talvo).
     QStringList createdSchemas;
 };

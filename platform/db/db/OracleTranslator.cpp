@@ -294,6 +294,8 @@ bool OracleTranslator::translateSetRole(const QString& sql)
         password = password.mid(1, password.size() - 2);
     const QString passwordSql = match.captured(2).isEmpty() ? QStringLiteral("NULL") : sqlLiteral(password);
     m_result.statements << QStringLiteral("SELECT set_role(%1, %2)").arg(sqlLiteral(role), passwordSql);
+    m_result.maskedText = QStringLiteral("SELECT set_role(%1, %2)")
+                              .arg(sqlLiteral(role), match.captured(2).isEmpty() ? passwordSql : QStringLiteral("***"));
     m_result.cacheable = false;
     return true;
 }

@@ -160,12 +160,12 @@ void QueryPrivate::close(bool runEvents)
 void QueryPrivate::execSql()
 {
     Database& database = q.database();
-    NativeConnection& connection = database.native();
+    database.native();
     // A write commits at once only when no read of this connection is still pending.
     database.finishPendingReads();
     if (sql.text().trimmed().isEmpty())
         throw DbError(QStringLiteral("No SQL statement available"), ErrorCategory::Syntax);
-    std::unique_ptr<NativeStatement> statement = connection.prepare(sql.text());
+    std::unique_ptr<NativeStatement> statement = database.prepare(sql.text());
     bindParams(*statement);
     statement->execute();
     rowsAffected = statement->rowsAffected();
@@ -190,15 +190,18 @@ std::unique_ptr<NativeStatement> QueryPrivate::prepare(Database& database, const
 {
     if (text.trimmed().isEmpty())
         throw DbError(QStringLiteral("No SQL statement available"), ErrorCategory::Syntax);
-    return database.native().prepare(text);
+    return database.prepare(text);
 }
 
 void QueryPrivate::bindParams(NativeStatement& statement)
 {
     for (const QString& name : statement.parameterNames()) {
         const Param* param = params.findParam(name);
-        if (!param)
-            throw DbError(QStringLiteral("Parameter '%1' not found").arg(name), ErrorCategory::NotFound);
+        if (!param) {
+            DbError error(QStringLiteral("Parameter '%1' not found").arg(name), ErrorCategory::NotFound);
+            error.addContext(sql.text(), statement.sentText(), statement.parameterNames());
+            throw error;
+        }
         statement.bind(*param);
     }
 }
@@ -657,18 +660,21 @@ void QueryPrivate::runUpdate(const SqlLines& statement, const std::vector<QVaria
     if (text.trimmed().isEmpty())
         throw DbError(QStringLiteral("No SQL statement available to %1 the record").arg(QLatin1String(what)));
     Database& database = m_database ? *m_database : q.database();
-    NativeConnection& connection = database.native();
+    database.native();
     database.finishPendingReads();
-    std::unique_ptr<NativeStatement> native = connection.prepare(text);
+    std::unique_ptr<NativeStatement> native = database.prepare(text);
     for (const QString& name : native->parameterNames()) {
         const bool isOld = name.startsWith(QLatin1String("OLD_"), Qt::CaseInsensitive);
         Field* field = q.findField(name);
         const bool useOld = !field && isOld;
         if (useOld)
             field = q.findField(name.mid(4));
-        if (!field)
-            throw DbError(QStringLiteral("Parameter '%1' names no field of the query").arg(name),
+        if (!field) {
+            DbError error(QStringLiteral("Parameter '%1' names no field of the query").arg(name),
                           ErrorCategory::NotFound);
+            error.addContext(text, native->sentText(), native->parameterNames());
+            throw error;
+        }
         const std::vector<QVariant>& values = useOld ? oldValues : newValues;
         native->bind(boundValue(name, values[size_t(field->index())], field->dataType()));
     }

@@ -227,10 +227,10 @@ DbError SqliteConnection::error(int resultCode) const
     if (m_functionError && m_functionError->first == message) {
         const ErrorCategory category = m_functionError->second;
         m_functionError.reset();
-        return DbError(message, category);
+        return DbError(message, category, resultCode);
     }
     m_functionError.reset();
-    return DbError(message, categoryOf(resultCode, message));
+    return DbError(message, categoryOf(resultCode, message), resultCode);
 }
 
 void SqliteConnection::execNative(const char* sql)

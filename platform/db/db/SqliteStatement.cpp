@@ -244,7 +244,7 @@ SqliteStatement::Compiled SqliteStatement::compileOne(const QString& sql) const
     const int rc = sqlite3_prepare_v2(m_connection.raw(), utf8.constData(), int(utf8.size()), &compiled.stmt, nullptr);
     if (rc != SQLITE_OK) {
         sqlite3_finalize(compiled.stmt);
-        fail(rc);
+        fail(rc, sql);
     }
     if (!compiled.stmt)
         throw DbError(QStringLiteral("empty statement"), ErrorCategory::Syntax);
@@ -422,9 +422,19 @@ void SqliteStatement::afterSchemaChange()
     m_connection.schemaChanged();
 }
 
-void SqliteStatement::fail(int rc) const
+QString SqliteStatement::sentText() const
 {
-    throw m_connection.error(rc);
+    if (!m_translation->maskedText.isEmpty())
+        return m_translation->maskedText;
+    return m_translation->statements.join(QStringLiteral(";\n"));
+}
+
+void SqliteStatement::fail(int rc, const QString& sql) const
+{
+    DbError error = m_connection.error(rc);
+    error.addContext(m_oracleSql, m_translation->maskedText.isEmpty() ? sql : m_translation->maskedText,
+                     m_parameterNames);
+    throw error;
 }
 
 } // namespace db

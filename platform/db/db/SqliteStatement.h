@@ -27,6 +27,7 @@ public:
     SqliteStatement& operator=(const SqliteStatement&) = delete;
 
     QStringList parameterNames() const override { return m_parameterNames; }
+    QString sentText() const override;
     void bind(const Param& param) override;
     // Binds by name; a QDateTime travels as a Julian REAL, empty text as null (as in Oracle).
     void bindValue(const QString& name, const QVariant& value, FieldType type);
@@ -70,7 +71,7 @@ private:
     void runToEnd(sqlite3_stmt* stmt);
     void runBlock();
     void afterSchemaChange();
-    [[noreturn]] void fail(int rc) const;
+    [[noreturn]] void fail(int rc, const QString& sql) const;
 
     SqliteConnection& m_connection;
     QString m_oracleSql;
