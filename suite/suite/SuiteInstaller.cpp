@@ -40,6 +40,7 @@ void SuiteInstaller::prepareConnection(SqliteConnection& connection)
         return;
     registerSchemas(connection);
     SessionPackage::logOn(connection);
+    SuiteSchema::upgradeRequestKey(connection);
     RawQuery::execScript(connection.raw(), QStringLiteral("PRAGMA foreign_keys = ON"));
     SuiteSchema::createSessionTables(connection.raw());
     SessionPackage::registerOn(connection);
