@@ -8,7 +8,7 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools libqt6svg6 qt6-qpa-plugins libgl-dev
   libsqlite3-dev libpq-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  poppler-utils xvfb xauth fonts-dejavu-core tzdata
+  poppler-utils xvfb xauth fonts-dejavu-core tzdata libxml2-utils
 )
 
 missing=()

@@ -10,9 +10,10 @@ namespace {
 
 const QRegularExpression kSpaces(QStringLiteral("\\s+"));
 
-QRegularExpressionMatch matchWhole(const QString& pattern, const QString& text)
+// Patterns are compiled once: the catalogue has thousands of lines.
+QRegularExpression whole(const QString& pattern)
 {
-    return QRegularExpression(QStringLiteral("^") + pattern + QStringLiteral("$")).match(text);
+    return QRegularExpression(QStringLiteral("^") + pattern + QStringLiteral("$"));
 }
 
 } // namespace
@@ -138,7 +139,8 @@ TypeDefinition CatalogueParser::newType(TypeDefinition::Kind kind, const QString
 
 void CatalogueParser::parseComplex(const QString& statement)
 {
-    const auto match = matchWhole(QStringLiteral(R"(complex\s+(\S+:\S+)(?:\s+extends\s+(\S+:\S+))?)"), statement);
+    static const QRegularExpression complexPattern = whole(QStringLiteral(R"(complex\s+(\S+:\S+)(?:\s+extends\s+(\S+:\S+))?)"));
+    const auto match = complexPattern.match(statement);
     if (!match.hasMatch())
         fail(QStringLiteral("expected \"complex prefix:Name [extends prefix:Base]\""));
     TypeDefinition definition = newType(TypeDefinition::Kind::Complex, match.captured(1));
@@ -149,7 +151,8 @@ void CatalogueParser::parseComplex(const QString& statement)
 
 void CatalogueParser::parseEnumeration(const QString& statement)
 {
-    const auto match = matchWhole(QStringLiteral(R"(enum\s+(\S+:\S+)\s*=\s*(.+))"), statement);
+    static const QRegularExpression enumPattern = whole(QStringLiteral(R"(enum\s+(\S+:\S+)\s*=\s*(.+))"));
+    const auto match = enumPattern.match(statement);
     if (!match.hasMatch())
         fail(QStringLiteral("expected \"enum prefix:Name = Value Value ...\""));
     TypeDefinition definition = newType(TypeDefinition::Kind::Enumeration, match.captured(1));
@@ -160,7 +163,8 @@ void CatalogueParser::parseEnumeration(const QString& statement)
 
 void CatalogueParser::parseArray(const QString& statement)
 {
-    const auto match = matchWhole(QStringLiteral(R"(array\s+(\S+:\S+)\s+of\s+(\S+)\s+items\s+(\S+))"), statement);
+    static const QRegularExpression arrayPattern = whole(QStringLiteral(R"(array\s+(\S+:\S+)\s+of\s+(\S+)\s+items\s+(\S+))"));
+    const auto match = arrayPattern.match(statement);
     if (!match.hasMatch())
         fail(QStringLiteral("expected \"array prefix:Name of Type items ItemName\""));
     TypeDefinition definition = newType(TypeDefinition::Kind::Array, match.captured(1));
@@ -172,7 +176,8 @@ void CatalogueParser::parseArray(const QString& statement)
 
 void CatalogueParser::parseScalar(const QString& statement)
 {
-    const auto match = matchWhole(QStringLiteral(R"(scalar\s+(\S+:\S+)\s+is\s+(\S+))"), statement);
+    static const QRegularExpression scalarPattern = whole(QStringLiteral(R"(scalar\s+(\S+:\S+)\s+is\s+(\S+))"));
+    const auto match = scalarPattern.match(statement);
     if (!match.hasMatch())
         fail(QStringLiteral("expected \"scalar prefix:Name is builtin\""));
     TypeDefinition definition = newType(TypeDefinition::Kind::Scalar, match.captured(1));
@@ -183,7 +188,8 @@ void CatalogueParser::parseScalar(const QString& statement)
 
 void CatalogueParser::parseMember(const QString& statement)
 {
-    const auto match = matchWhole(QStringLiteral(R"((\w+):\s*(\S+?)(\[\])?(\?)?(?:\s+items\s+(\S+))?)"), statement);
+    static const QRegularExpression memberPattern = whole(QStringLiteral(R"((\w+):\s*(\S+?)(\[\])?(\?)?(?:\s+items\s+(\S+))?)"));
+    const auto match = memberPattern.match(statement);
     if (!match.hasMatch())
         fail(QStringLiteral("expected a member \"Name: Type[?] [items ItemName]\""));
     MemberDefinition member;
@@ -226,7 +232,8 @@ void CatalogueParser::parseInterfaceLine(const QStringList& words, const QString
 
 void CatalogueParser::parseOperation(const QString& statement)
 {
-    const auto match = matchWhole(QStringLiteral(R"(operation\s+(\w+)\s*\((.*)\)\s*(?:->\s*(\S+))?)"), statement);
+    static const QRegularExpression operationPattern = whole(QStringLiteral(R"(operation\s+(\w+)\s*\((.*)\)\s*(?:->\s*(\S+))?)"));
+    const auto match = operationPattern.match(statement);
     if (!match.hasMatch())
         fail(QStringLiteral("expected \"operation Name(parameters) [-> Result]\""));
     OperationDefinition operation;
@@ -235,7 +242,8 @@ void CatalogueParser::parseOperation(const QString& statement)
     operation.line = m_line;
     const QString list = match.captured(2).trimmed();
     for (const QString& text : list.isEmpty() ? QStringList() : list.split(QLatin1Char(','))) {
-        const auto param = matchWhole(QStringLiteral(R"((in-out\s+|out\s+)?(\w+)\s*:\s*(\S+))"), text.trimmed());
+        static const QRegularExpression paramPattern = whole(QStringLiteral(R"((in-out\s+|out\s+)?(\w+)\s*:\s*(\S+))"));
+        const auto param = paramPattern.match(text.trimmed());
         if (!param.hasMatch())
             fail(QStringLiteral("operation %1: cannot read parameter \"%2\"").arg(operation.name, text.trimmed()));
         const QString passing = param.captured(1).trimmed();
@@ -254,8 +262,10 @@ void CatalogueParser::parseRegistration(const QString& statement)
 {
     Registration registration;
     registration.line = m_line;
-    const auto renamed = matchWhole(QStringLiteral(R"((\w+)\s*=\s*(\S+:\S+))"), statement);
-    const auto plain = matchWhole(QStringLiteral(R"((\S+:\S+)(\s+element)?)"), statement);
+    static const QRegularExpression renamedPattern = whole(QStringLiteral(R"((\w+)\s*=\s*(\S+:\S+))"));
+    const auto renamed = renamedPattern.match(statement);
+    static const QRegularExpression plainPattern = whole(QStringLiteral(R"((\S+:\S+)(\s+element)?)"));
+    const auto plain = plainPattern.match(statement);
     if (renamed.hasMatch()) {
         registration.registeredName = renamed.captured(1);
         registration.qualifiedName = renamed.captured(2);

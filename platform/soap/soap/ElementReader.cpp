@@ -130,7 +130,7 @@ bool ElementReader::readNextChild()
         if (m_xml.isEndElement())
             return false;
         if (m_xml.isCharacters() && !m_xml.isWhitespace())
-            fail(QStringLiteral("text \"%1\" where elements are expected").arg(m_xml.text().left(40)));
+            fail(QStringLiteral("text \"%1\" where elements are expected").arg(m_xml.text().trimmed().left(40)));
         if (m_xml.isEndDocument())
             fail(QStringLiteral("the message ends inside an element"));
     }
@@ -208,8 +208,9 @@ std::pair<QString, QString> ElementReader::resolveQName(const QString& qualified
 Value ElementReader::readValue(const TypeRef& type, const QString& itemName, const QString& itemNamespace)
 {
     if (isNil()) {
+        const QString nilPath = path();
         if (readNextChild())
-            fail(QStringLiteral("a nil element holds content"));
+            throw SoapError(QStringLiteral("a nil element holds content"), nilPath);
         return Value();
     }
     const auto xsiType = typeAttribute();

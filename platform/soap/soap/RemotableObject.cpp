@@ -121,9 +121,14 @@ bool RemotableObject::equals(const RemotableObject& other) const
 {
     if (m_type != other.m_type)
         return false;
-    for (size_t i = 0; i < m_slots.size(); ++i)
-        if (m_slots[i].specified != other.m_slots[i].specified || !(m_slots[i].value == other.m_slots[i].value))
+    // A required member is written whether assigned or not: only an optional
+    // member's flag tells two objects apart.
+    for (size_t i = 0; i < m_slots.size(); ++i) {
+        if (m_members[int(i)].optional && m_slots[i].specified != other.m_slots[i].specified)
             return false;
+        if (!(m_slots[i].value == other.m_slots[i].value))
+            return false;
+    }
     return true;
 }
 

@@ -55,6 +55,7 @@ public:
     void unassign(const QString& memberName);
 
     std::unique_ptr<RemotableObject> clone() const;
+    // Same class, equal values, and the same flags on optional members.
     bool equals(const RemotableObject& other) const;
 
     // Objects alive in the process: lets a test see that freeing a result freed
