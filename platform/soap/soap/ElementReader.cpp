@@ -207,6 +207,13 @@ std::pair<QString, QString> ElementReader::resolveQName(const QString& qualified
 
 Value ElementReader::readValue(const TypeRef& type, const QString& itemName, const QString& itemNamespace)
 {
+    // SOAP encoding lets a value stand elsewhere in the body, named by href; a
+    // reader that went on would see an empty element and answer an empty value.
+    const QStringView reference = m_xml.attributes().value(QString(), QStringLiteral("href"));
+    if (!reference.isEmpty())
+        fail(QStringLiteral("the value refers to %1 elsewhere in the message (multi-reference values are not read: "
+                            "the service must send its values in place)")
+                 .arg(reference.toString().left(40)));
     if (isNil()) {
         const QString nilPath = path();
         if (readNextChild())

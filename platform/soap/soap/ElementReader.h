@@ -25,6 +25,8 @@ struct TypeInfo;
 // element, a second copy of a member, text where elements belong, a number out of
 // its type's range, a malformed date, a value no enumeration holds. Every refusal
 // is a SoapError naming the element ("Envelope/Body/XResponse/XResult/Objeto").
+// SOAP-encoded multi-reference values (href) are refused too: values must stand
+// in place.
 //
 // It refuses document type declarations (a SOAP message carries none, and they
 // are how entity bombs come in) and elements nested deeper than a limit, so the

@@ -24,6 +24,8 @@ class Value;
 // Memory stays bounded: a message longer than the byte limit is refused once
 // that many bytes have been read (a longer buffer is refused before reading),
 // and elements nested deeper than the depth limit are refused where they start.
+// The device holds the whole message (a buffer, a file, a finished reply): what
+// has not arrived when it is read counts as the message's end.
 class MessageReader {
 public:
     struct Limits {
