@@ -1,26 +1,14 @@
 #pragma once
 
+#include "services/OperationDefinition.h"
+
 #include "soap/InterfaceInfo.h"
-#include "soap/ParamInfo.h"
 
 #include <QList>
 #include <QString>
 #include <optional>
 
 namespace services {
-
-struct ParamDefinition {
-    QString name;
-    soap::ParamPassing passing = soap::ParamPassing::In;
-    QString type;
-};
-
-struct OperationDefinition {
-    QString name;
-    QList<ParamDefinition> params;
-    QString result;   // empty: a procedure
-    int line = 0;
-};
 
 // One interface as a unit file writes it.
 struct InterfaceDefinition {

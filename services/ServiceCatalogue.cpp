@@ -51,9 +51,13 @@ void ServiceCatalogue::registerUnits(soap::InterfaceRegistry& interfaces, soap::
         }
         return found->second;
     };
+    const QStringList units = unitNames();
+    for (const QString& unit : units)
+        if (!types.types(unit).isEmpty() || !interfaces.interfacesOf(unit).isEmpty())
+            throw CatalogueError(unit, 0, QStringLiteral("the unit is already registered"));
     QStringList registered;
     try {
-        for (const QString& unit : unitNames()) {
+        for (const QString& unit : units) {
             const QString path = unit + QStringLiteral(".catalogue");
             const CatalogueFile file = CatalogueParser::parse(path, fileText(path));
             if (file.unit != unit)

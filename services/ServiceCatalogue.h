@@ -21,7 +21,8 @@ public:
     static QStringList unitNames();
 
     // All units or none: a fault in the catalogue unregisters what was already
-    // registered and throws CatalogueError.
+    // registered and throws CatalogueError; so does a second registration, which
+    // leaves the first untouched.
     static void registerUnits(soap::InterfaceRegistry& interfaces, soap::TypeRegistry& types);
     static void registerUnits();
     static void unregisterUnits(soap::InterfaceRegistry& interfaces, soap::TypeRegistry& types);

@@ -5,6 +5,7 @@
 
 #include "services/CatalogueError.h"
 #include "services/CatalogueParser.h"
+#include "services/ServiceCatalogue.h"
 #include "services/UnitLoader.h"
 
 #include "soap/InterfaceRegistry.h"
@@ -118,6 +119,19 @@ TEST(CatalogueNaming, CommentsStartAtTheLineOrAfterABlank)
         QStringLiteral("unit U # the unit\ninterface I\n  namespace urn:i\n  action urn:i#%operationName% # kept\n"));
     ASSERT_EQ(file.interfaces.size(), 1);
     EXPECT_EQ(file.interfaces[0].action, QStringLiteral("urn:i#%operationName%"));
+}
+
+// Registering twice is refused, and the first registration stays whole.
+TEST(CatalogueRegistration, ASecondRegistrationLeavesTheFirstWhole)
+{
+    Loaded loaded;
+    services::ServiceCatalogue::registerUnits(loaded.interfaces, loaded.types);
+    const int types = loaded.types.count();
+    EXPECT_THROW(services::ServiceCatalogue::registerUnits(loaded.interfaces, loaded.types), services::CatalogueError);
+    EXPECT_EQ(loaded.interfaces.count(), 16);
+    EXPECT_EQ(loaded.types.count(), types);
+    services::ServiceCatalogue::unregisterUnits(loaded.interfaces, loaded.types);
+    EXPECT_TRUE(loaded.interfaces.isEmpty() && loaded.types.isEmpty());
 }
 
 } // namespace

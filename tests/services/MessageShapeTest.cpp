@@ -3,7 +3,7 @@
 // object in a member of its base type, and what cannot be written at all.
 
 #include "Catalogue.h"
-#include "ValueBuilders.h"
+#include "ObjectBuilder.h"
 
 #include "soap/MessageReader.h"
 #include "soap/MessageWriter.h"

@@ -4,7 +4,7 @@
 // value, both encodings.
 
 #include "Catalogue.h"
-#include "ValueBuilders.h"
+#include "ObjectBuilder.h"
 
 #include "soap/MessageReader.h"
 #include "soap/MessageWriter.h"

@@ -138,7 +138,7 @@ QString ServicesTool::signature(const soap::InterfaceInfo& interface, const soap
 QString ServicesTool::typeName(const soap::InterfaceInfo& interface, const soap::TypeRef& type) const
 {
     if (type.isBuiltin)
-        return type.displayName();
+        return type.xsd == soap::XsdType::AnyType ? QStringLiteral("variant") : type.displayName();
     const auto registered = soap::TypeRegistry::instance().resolve(interface.unit, type.name);
     if (registered->xmlName == registered->name)
         return registered->name;

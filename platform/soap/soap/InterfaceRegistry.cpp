@@ -44,6 +44,15 @@ QList<std::shared_ptr<const InterfaceInfo>> InterfaceRegistry::findAll(const QSt
     return found;
 }
 
+QList<std::shared_ptr<const InterfaceInfo>> InterfaceRegistry::interfacesOf(const QString& unit) const
+{
+    QList<std::shared_ptr<const InterfaceInfo>> found;
+    for (const auto& entry : m_interfaces)
+        if (entry->unit == unit)
+            found.append(entry);
+    return found;
+}
+
 std::shared_ptr<const InterfaceInfo> InterfaceRegistry::findByIdentity(const QUuid& identity) const
 {
     for (const auto& entry : m_interfaces)

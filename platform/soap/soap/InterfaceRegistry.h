@@ -33,6 +33,7 @@ public:
     std::shared_ptr<const InterfaceInfo> find(const QString& name) const;
     std::shared_ptr<const InterfaceInfo> find(const QString& unit, const QString& name) const;
     QList<std::shared_ptr<const InterfaceInfo>> findAll(const QString& name) const;
+    QList<std::shared_ptr<const InterfaceInfo>> interfacesOf(const QString& unit) const;
     std::shared_ptr<const InterfaceInfo> findByIdentity(const QUuid& identity) const;
     // "ICargas.AdicionarCarga"; empty when either part is unknown.
     OperationRef findOperation(const QString& qualifiedName) const;
