@@ -7,6 +7,8 @@
 #include "host/HostSession.h"
 #include "host/ModuleLoader.h"
 
+#include "db/StatementLog.h"
+
 #include <QApplication>
 #include <QTimer>
 #include <cstdio>
@@ -38,6 +40,10 @@ void closeWindowsAfter(int milliseconds)
 
 int runHost(const HostOptions& options)
 {
+    // Verbose runs show every statement beside the steps, the module's included:
+    // host and module share the engine and so its log.
+    if (g_verbose)
+        db::StatementLog::setHook([](const db::StatementLogEntry& entry) { step(db::StatementLog::format(entry)); });
     HostSession session(options);
     session.open();
     step(QStringLiteral("connected"));

@@ -1,15 +1,3 @@
--- The surrogate key of a request is the database's: the next number after the
--- highest one in use (the unique index makes max() a single seek).
-CREATE TRIGGER talvo_mat__solicitacao_compra_bi
-AFTER INSERT ON talvo_mat__solicitacao_compra
-WHEN NEW.id_solicitacao_compra IS NULL
-BEGIN
-    UPDATE talvo_mat__solicitacao_compra
-       SET id_solicitacao_compra =
-           (SELECT ifnull(max(id_solicitacao_compra), 0) + 1 FROM talvo_mat__solicitacao_compra)
-     WHERE rowid = NEW.rowid;
-END;
-
 -- Settlement figures read by the pending-request list follow the request itself.
 CREATE TRIGGER talvo_mat__solicitacao_compra_baixa_ai
 AFTER INSERT ON talvo_mat__solicitacao_compra

@@ -8,7 +8,7 @@
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "db/Julian.h"
-#include "db/SqliteConnection.h"
+#include "db/sqlite/SqliteConnection.h"
 
 #include <QFileInfo>
 #include <QUuid>
@@ -146,7 +146,8 @@ DemoGenerator::Counts DemoGenerator::populate(db::SqliteConnection& connection)
     }
     SuiteSchema::createTriggers(m_handle);
     SuiteInstaller::registerSchemas(connection);
-    SuiteSchema::createSequences(connection, {m_counts.lots + 1, m_nextRequest, m_counts.attachments + 1});
+    // The demo's request keys are the request numbers.
+    SuiteSchema::createSequences(connection, {m_counts.lots + 1, m_nextRequest, m_counts.attachments + 1, m_nextRequest});
     SessionPackage::storeRolePassword(connection, QLatin1String(kRole), m_options.rolePassword);
     RawQuery::execScript(m_handle, QStringLiteral("ANALYZE; PRAGMA synchronous = FULL"));
     return m_counts;

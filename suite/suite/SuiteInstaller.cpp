@@ -8,8 +8,8 @@
 #include "suite/SessionPackage.h"
 #include "suite/SuiteSchema.h"
 
-#include "db/SqliteConnection.h"
-#include "db/SqliteDriver.h"
+#include "db/sqlite/SqliteConnection.h"
+#include "db/sqlite/SqliteDriver.h"
 
 #include <mutex>
 
@@ -40,6 +40,7 @@ void SuiteInstaller::prepareConnection(SqliteConnection& connection)
         return;
     registerSchemas(connection);
     SessionPackage::logOn(connection);
+    SuiteSchema::upgradeRequestKey(connection);
     RawQuery::execScript(connection.raw(), QStringLiteral("PRAGMA foreign_keys = ON"));
     SuiteSchema::createSessionTables(connection.raw());
     SessionPackage::registerOn(connection);

@@ -3,7 +3,7 @@
 #include "suite/RawQuery.h"
 
 #include "db/DbError.h"
-#include "db/SqliteConnection.h"
+#include "db/sqlite/SqliteConnection.h"
 
 #include <QFile>
 
@@ -27,6 +27,42 @@ void SuiteSchema::createTables(sqlite3* handle)
 void SuiteSchema::createTriggers(sqlite3* handle)
 {
     RawQuery::execScript(handle, script(QStringLiteral("triggers")));
+    RawQuery::execScript(handle, script(QStringLiteral("request_key")));
+}
+
+namespace {
+
+bool hasOldRequestKeyTrigger(sqlite3* handle)
+{
+    return RawQuery::scalar(handle, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'trigger' AND "
+                                                   "name = 'talvo_mat__solicitacao_compra_bi' AND "
+                                                   "instr(sql, 'oracle_nextval') = 0"))
+               .toInt()
+        > 0;
+}
+
+} // namespace
+
+void SuiteSchema::upgradeRequestKey(db::SqliteConnection& connection)
+{
+    if (!hasOldRequestKeyTrigger(connection.raw()))
+        return;
+    connection.begin();
+    try {
+        // Another workstation may have upgraded the file while this one waited.
+        if (hasOldRequestKeyTrigger(connection.raw())) {
+            const qint64 next = RawQuery::scalar(connection.raw(), QStringLiteral(
+                "SELECT ifnull(max(id_solicitacao_compra), 0) + 1 FROM talvo_mat__solicitacao_compra")).toLongLong();
+            connection.exec(QStringLiteral("CREATE SEQUENCE talvo_mat.SQ_ID_SOLICITACAO_COMPRA START WITH %1").arg(next));
+            RawQuery::execScript(connection.raw(), QStringLiteral("DROP TRIGGER talvo_mat__solicitacao_compra_bi"));
+            RawQuery::execScript(connection.raw(), script(QStringLiteral("request_key")));
+            connection.schemaChanged();
+        }
+        connection.commit();
+    } catch (...) {
+        connection.rollback();
+        throw;
+    }
 }
 
 void SuiteSchema::createSessionTables(sqlite3* handle)
@@ -57,6 +93,7 @@ void SuiteSchema::createSequences(db::SqliteConnection& connection, const Sequen
         {"talvo_mat.SQ_SOLICITACAO_LOTE", starts.lot},
         {"talvo_mat.SQ_SOLICITACAO_COMPRA", starts.request},
         {"talvo_mat.SQ_SOLICITACAO_COMPRA_ANEXOS", starts.attachment},
+        {"talvo_mat.SQ_ID_SOLICITACAO_COMPRA", starts.requestKey},
     };
     for (const auto& sequence : sequences) {
         connection.exec(QStringLiteral("CREATE SEQUENCE %1 START WITH %2 INCREMENT BY 1")

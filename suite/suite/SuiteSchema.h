@@ -20,12 +20,16 @@ public:
         qint64 lot = 1;
         qint64 request = 1;
         qint64 attachment = 1;
+        qint64 requestKey = 1;  // ID_SOLICITACAO_COMPRA
     };
 
     static void createTables(sqlite3* handle);     // tables, indexes and views
     static void createTriggers(sqlite3* handle);   // after any bulk load: they call server functions
     static void createSequences(db::SqliteConnection& connection, const SequenceStarts& starts);
     static void createSessionTables(sqlite3* handle);  // TEMP tables, private to one connection
+    // A file made before the request key came from its sequence gets the sequence
+    // (starting after the highest key in use) and the trigger that takes from it.
+    static void upgradeRequestKey(db::SqliteConnection& connection);
 
     static QString script(const QString& name);    // ":/suite/sql/<name>.sql"
 };

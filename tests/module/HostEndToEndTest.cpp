@@ -39,6 +39,36 @@ TEST(HostEndToEnd, LoadsSynchronisesOpensClosesAndUnloads)
     }
 }
 
+// --verbose shows every statement the host and the module send, with the time it
+// took; the role's password, which the log-in statement carries, never shows.
+TEST(HostEndToEnd, VerboseLogsTheStatementsButNeverTheRolePassword)
+{
+    const QString password = QStringLiteral("Senha-Do-Papel-42");
+    SuiteFixture suite({.rolePassword = password});
+    QProcess host;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("TALVO_ROLE_PASSWORD"), password);
+    environment.remove(QStringLiteral("TALVO_LOG_STATEMENTS"));
+    host.setProcessEnvironment(environment);
+    const QStringList arguments{QStringLiteral("--database"), suite.path(), QStringLiteral("--user"),
+                                QStringLiteral("TALVO"), QStringLiteral("--module"), QStringLiteral(TALVO_MODULE_PATH),
+                                QStringLiteral("--close-after"), QStringLiteral("500")};
+    host.start(QStringLiteral(TALVO_HOST_PATH), arguments + QStringList{QStringLiteral("--verbose")});
+    ASSERT_TRUE(host.waitForFinished(30000));
+    const QString output = QString::fromUtf8(host.readAllStandardOutput() + host.readAllStandardError());
+    EXPECT_EQ(host.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("sql execute"))) << output.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("SET ROLE TALVO_USER IDENTIFIED BY ***"))) << output.toStdString();
+    EXPECT_FALSE(output.contains(password)) << output.toStdString();
+
+    host.start(QStringLiteral(TALVO_HOST_PATH), arguments);
+    ASSERT_TRUE(host.waitForFinished(30000));
+    EXPECT_FALSE(QString::fromUtf8(host.readAllStandardOutput() + host.readAllStandardError())
+                     .contains(QStringLiteral("sql execute")))
+        << "the log is off unless asked for";
+}
+
 TEST(HostEndToEnd, ClearMessagesForWhatIsMissing)
 {
     SuiteFixture suite({.demoData = false});

@@ -104,6 +104,51 @@ TEST_F(SchemaTest, DatabaseFillsTheRequestSurrogateKey)
     SuiteSql::exec(kDb, QStringLiteral("delete talvo_mat.solicitacao_compra where ano_solicitacao = 2099"));
 }
 
+// The key used to be the highest one in use plus one: deleting the newest request
+// gave its key to the next one, which the screens would then show as the old one.
+TEST_F(SchemaTest, TheRequestKeyIsNeverGivenAgainAfterADeletionOrARollback)
+{
+    const QString insert = QStringLiteral(
+        "insert into talvo_mat.solicitacao_compra (ano_solicitacao, numero_solicitacao, codigo_empresa, data, "
+        "codigo_material, quantidade) values (2098, :n, 1, sysdate, 1, 1)");
+    const QString keyOf = QStringLiteral(
+        "select id_solicitacao_compra from talvo_mat.solicitacao_compra where ano_solicitacao = 2098 and numero_solicitacao = :n");
+    auto key = [&](double n) { return SuiteSql::value(kDb, keyOf, {{QStringLiteral("n"), n}}).toLongLong(); };
+
+    SuiteSql::exec(kDb, insert, {{QStringLiteral("n"), 1.0}});
+    const qint64 deleted = key(1);
+    SuiteSql::exec(kDb, QStringLiteral("delete talvo_mat.solicitacao_compra where ano_solicitacao = 2098"));
+    SuiteSql::exec(kDb, insert, {{QStringLiteral("n"), 2.0}});
+    EXPECT_GT(key(2), deleted);
+
+    m_database->startTransaction();
+    SuiteSql::exec(kDb, insert, {{QStringLiteral("n"), 3.0}});
+    const qint64 rolledBack = key(3);
+    m_database->rollback();
+    SuiteSql::exec(kDb, insert, {{QStringLiteral("n"), 4.0}});
+    EXPECT_GT(key(4), rolledBack);
+    SuiteSql::exec(kDb, QStringLiteral("delete talvo_mat.solicitacao_compra where ano_solicitacao = 2098"));
+}
+
+// A file made with the old trigger is brought up to date when a workstation connects.
+TEST_F(SchemaTest, AnOlderFileGetsTheRequestKeySequenceOnConnecting)
+{
+    s_suite->execNative(QStringLiteral("DROP TRIGGER talvo_mat__solicitacao_compra_bi"));
+    s_suite->execNative(QStringLiteral(
+        "CREATE TRIGGER talvo_mat__solicitacao_compra_bi AFTER INSERT ON talvo_mat__solicitacao_compra "
+        "WHEN NEW.id_solicitacao_compra IS NULL BEGIN UPDATE talvo_mat__solicitacao_compra SET id_solicitacao_compra = "
+        "(SELECT ifnull(max(id_solicitacao_compra), 0) + 1 FROM talvo_mat__solicitacao_compra) WHERE rowid = NEW.rowid; END"));
+    s_suite->execNative(QStringLiteral("DELETE FROM oracle_sequences WHERE name = 'talvo_mat__sq_id_solicitacao_compra'"));
+    const qint64 highest = s_suite->nativeValue(QStringLiteral("select max(id_solicitacao_compra) from talvo_mat__solicitacao_compra")).toLongLong();
+
+    auto upgraded = s_suite->open(QLatin1String(suite::DemoGenerator::kUserAll), QStringLiteral("upgraded"));
+    EXPECT_EQ(SuiteSql::value(QStringLiteral("upgraded"),
+                              QStringLiteral("select talvo_mat.sq_id_solicitacao_compra.nextval n from dual")).toLongLong(),
+              highest + 1);
+    EXPECT_EQ(s_suite->nativeValue(QStringLiteral("select count(*) from sqlite_master where name = 'talvo_mat__solicitacao_compra_bi' "
+                                                  "and instr(sql, 'oracle_nextval') > 0")).toInt(), 1);
+}
+
 TEST_F(SchemaTest, LotWithRequestsIsNotDeletedWithThem)
 {
     const QVariant lot = SuiteSql::value(kDb, QStringLiteral("select min(id_solicitacao_lote) l from talvo_mat.solicitacao_compra"));

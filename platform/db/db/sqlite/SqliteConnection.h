@@ -2,8 +2,8 @@
 
 #include "db/DbError.h"
 #include "db/NativeConnection.h"
-#include "db/OracleToSqlite.h"
-#include "db/SqliteCatalog.h"
+#include "db/oracle/OracleToSqlite.h"
+#include "db/sqlite/SqliteCatalog.h"
 
 #include <QMap>
 #include <QString>
@@ -18,6 +18,17 @@ struct sqlite3;
 namespace db {
 
 // An open SQLite connection speaking Oracle SQL through the adapter.
+//
+// Sequences: numbering lives outside the caller's transaction, as Oracle's does.
+// SQLite has one writer per file, so the number is taken inside the caller's
+// transaction (under its write lock, which no other connection can then take) and
+// the connection remembers how far each sequence went. Whatever undoes the work
+// (rollback(), a failed statement, a failed anonymous block) puts the sequences
+// back at least that far before the lock is let go: a number once handed out is
+// never handed out again, by this connection or another one on the file. Outside a
+// transaction a statement that may take a number runs in a transaction of its own,
+// begun IMMEDIATE: two workstations taking numbers at once wait for each other
+// instead of failing on a lock upgrade SQLite cannot wait for.
 class SqliteConnection : public NativeConnection {
 public:
     // A server function or procedure: receives the SQL arguments (qint64, double,
@@ -62,6 +73,21 @@ public:
     // failure raised by a registered function keeps the category it was raised with.
     DbError error(int resultCode) const;
     void noteFunctionError(const QString& message, ErrorCategory category);
+
+    // --- sequences (see above) ---
+    // NEXTVAL took a number: the sequence must stay at nextValue or beyond.
+    void noteSequenceAdvance(const QString& mappedName, qint64 nextValue);
+    // A statement failed: its own undo may have put a sequence back.
+    void statementFailed();
+    // A statement finished outside any transaction: what it took is committed.
+    void statementCommitted();
+    // Statements being stepped right now: a statement run from a server function
+    // is nested and joins whatever its caller runs in.
+    int steppingDepth() const { return m_steppingDepth; }
+    void enterStep() { ++m_steppingDepth; }
+    void leaveStep() { --m_steppingDepth; }
+    // Puts every sequence this connection advanced back to where it went.
+    void keepSequences();
     // Runs SQLite's own SQL (no adapter): transaction control, savepoints, set-up.
     void execNative(const char* sql);
 
@@ -73,6 +99,8 @@ private:
     QMap<QString, QVariant> m_session;
     QHash<QString, std::shared_ptr<const SqliteTranslation>> m_translations;
     mutable std::optional<std::pair<QString, ErrorCategory>> m_functionError;
+    QHash<QString, qint64> m_sequenceFloors;  // next value by mapped name, since the work began
+    int m_steppingDepth = 0;
 };
 
 } // namespace db

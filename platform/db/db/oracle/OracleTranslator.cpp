@@ -1,10 +1,10 @@
-#include "db/OracleTranslator.h"
+#include "db/oracle/OracleTranslator.h"
 
 #include "db/DbError.h"
-#include "db/OracleScope.h"
-#include "db/SqlLexer.h"
+#include "db/oracle/OracleScope.h"
+#include "db/oracle/SqlLexer.h"
 #include "db/SqlParameterNames.h"
-#include "db/SqliteCatalog.h"
+#include "db/sqlite/SqliteCatalog.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -390,6 +390,8 @@ QString OracleTranslator::targetTable(OracleScope& scope)
         out += a.lead + QStringLiteral("AS ") + a.body;
     }
     scope.addTable(alias, table);
+    if (m_catalog.writesTakeSequenceValues(table))
+        m_result.usesSequences = true;
     return out;
 }
 
@@ -1298,6 +1300,7 @@ OracleFragment OracleTranslator::sequenceValue(const QStringList& parts, const O
     const QString sequence = SqliteCatalog::mapName(parts.mid(0, parts.size() - 1));
     const bool next = parts.last().compare(QLatin1String("NEXTVAL"), Qt::CaseInsensitive) == 0;
     const QString function = next ? QStringLiteral("oracle_nextval") : QStringLiteral("oracle_currval");
+    m_result.usesSequences = m_result.usesSequences || next;
     OracleFragment f = fragment(first.lead, function + QLatin1Char('(') + sqlLiteral(sequence) + QLatin1Char(')'), FieldType::Integer);
     f.columnName = parts.last().toUpper();
     return f;

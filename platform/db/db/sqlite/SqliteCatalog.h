@@ -38,6 +38,9 @@ public:
     // The table's (or view's) columns in declaration order; empty when it is unknown.
     QStringList columnNames(const QString& mappedTable) const;
     bool hasTable(const QString& mappedTable) const;
+    // Whether writing the table may take a sequence's next value: its definition (a
+    // column default) or one of its triggers calls oracle_nextval.
+    bool writesTakeSequenceValues(const QString& mappedTable) const;
     void invalidate();
 
     // Maps a declared SQL type to a field type: DATE/TIMESTAMP -> DateTime,
@@ -56,6 +59,7 @@ private:
 
     mutable QHash<QString, QHash<QString, FieldType>> m_tables;
     mutable QHash<QString, QStringList> m_columnOrder;
+    mutable QHash<QString, bool> m_takesSequenceValues;
 };
 
 } // namespace db

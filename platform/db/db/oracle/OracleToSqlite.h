@@ -35,6 +35,10 @@ struct SqliteTranslation {
     // For a translation that carries a secret: its text with the secret masked,
     // the only form shown in logs and errors.
     QString maskedText;
+    // It may take a sequence's next value: NEXTVAL written in it, or a write to a
+    // table whose default or trigger takes one. Outside a transaction it runs in
+    // one of its own, so that the number survives its failure (see SqliteConnection).
+    bool usesSequences = false;
     // Schemas a CREATE statement introduces (CREATE TABLE talvo.x registers talvo).
     QStringList createdSchemas;
 };

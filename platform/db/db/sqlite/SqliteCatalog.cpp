@@ -1,4 +1,4 @@
-#include "db/SqliteCatalog.h"
+#include "db/sqlite/SqliteCatalog.h"
 
 #include <QRegularExpression>
 #include <sqlite3.h>
@@ -59,10 +59,31 @@ bool SqliteCatalog::hasTable(const QString& mappedTable) const
     return !columnNames(mappedTable).isEmpty();
 }
 
+bool SqliteCatalog::writesTakeSequenceValues(const QString& mappedTable) const
+{
+    const QString table = mappedTable.toLower();
+    const auto known = m_takesSequenceValues.constFind(table);
+    if (known != m_takesSequenceValues.constEnd())
+        return known.value();
+    bool takes = false;
+    sqlite3_stmt* stmt = nullptr;
+    const char* sql = "SELECT 1 FROM sqlite_master WHERE ((type = 'table' AND lower(name) = ?1) OR (type = 'trigger' AND "
+                      "lower(tbl_name) = ?1)) AND instr(lower(sql), 'oracle_nextval') > 0 LIMIT 1";
+    if (m_handle && sqlite3_prepare_v2(m_handle, sql, -1, &stmt, nullptr) == SQLITE_OK) {
+        const QByteArray name = table.toUtf8();
+        sqlite3_bind_text(stmt, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+        takes = sqlite3_step(stmt) == SQLITE_ROW;
+    }
+    sqlite3_finalize(stmt);
+    m_takesSequenceValues.insert(table, takes);
+    return takes;
+}
+
 void SqliteCatalog::invalidate()
 {
     m_tables.clear();
     m_columnOrder.clear();
+    m_takesSequenceValues.clear();
 }
 
 QHash<QString, FieldType> SqliteCatalog::readColumns(const QString& table) const

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "db/NativeStatement.h"
-#include "db/OracleToSqlite.h"
+#include "db/oracle/OracleToSqlite.h"
 #include "db/RowBlock.h"
 
 #include <QHash>
@@ -9,6 +9,7 @@
 #include <vector>
 
 struct sqlite3_stmt;
+struct sqlite3_value;
 
 namespace db {
 
@@ -18,6 +19,9 @@ class SqliteConnection;
 // SQLite statements (an anonymous block, some DDL): they run in order, atomically,
 // and give no rows. Bound values are kept, so a statement whose
 // translation depends on the parameter types is recompiled when they change.
+// A statement that may take a sequence number, run outside a transaction, runs in
+// one of its own (see SqliteConnection): its rows are read whole into a buffer
+// and the transaction ends before the first row is handed out.
 // The statement must not outlive its connection.
 class SqliteStatement : public NativeStatement {
 public:
@@ -65,6 +69,11 @@ private:
     QString typeSignature() const;
     ParameterTypes boundTypes() const;
     void start();
+    void startRun();
+    void readIntoBuffer();
+    void clearBuffer();
+    bool nextBufferedRow();
+    sqlite3_value* columnValue(int column) const;
     void bindAll(const Compiled& compiled);
     void bindOne(sqlite3_stmt* stmt, int index, const Bound& bound);
     bool stepOnce(sqlite3_stmt* stmt);
@@ -86,6 +95,9 @@ private:
     mutable std::vector<Column> m_columns;
     sqlite3_stmt* m_rows = nullptr;  // the statement whose rows are being read
     bool m_running = false;
+    bool m_buffered = false;                 // rows come from m_buffer, not from m_rows
+    std::vector<sqlite3_value*> m_buffer;    // row after row, each column a copy
+    int m_bufferRow = -1;
     int m_rowsAffected = 0;
 };
 

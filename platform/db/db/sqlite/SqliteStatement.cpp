@@ -1,10 +1,10 @@
-#include "db/SqliteStatement.h"
+#include "db/sqlite/SqliteStatement.h"
 
 #include "db/Julian.h"
 #include "db/Param.h"
 #include "db/RowWriter.h"
 #include "db/SqlParameterNames.h"
-#include "db/SqliteConnection.h"
+#include "db/sqlite/SqliteConnection.h"
 #include "db/ValueConversion.h"
 
 #include <sqlite3.h>
@@ -112,6 +112,7 @@ SqliteStatement::SqliteStatement(SqliteConnection& connection, const QString& or
 
 SqliteStatement::~SqliteStatement()
 {
+    clearBuffer();
     finalize();
 }
 
@@ -126,6 +127,7 @@ void SqliteStatement::bindValue(const QString& name, const QVariant& value, Fiel
         // New values start a new execution; the rows of the old one are gone.
         m_running = false;
         m_rows = nullptr;
+        clearBuffer();
     }
     const FieldType effective = type == FieldType::Unknown ? typeOfVariant(value) : type;
     m_bound.insert(name.toLower(), Bound{value, effective});
@@ -134,8 +136,9 @@ void SqliteStatement::bindValue(const QString& name, const QVariant& value, Fiel
 void SqliteStatement::execute()
 {
     start();
-    if (m_rows)
+    if (m_rows && !m_buffered)
         runToEnd(m_rows);
+    clearBuffer();
     m_running = false;
     m_rows = nullptr;
     if (m_translation->changesSchema)
@@ -148,8 +151,9 @@ bool SqliteStatement::step()
         start();
     if (!m_rows)
         return false;
-    if (stepOnce(m_rows))
+    if (m_buffered ? nextBufferedRow() : stepOnce(m_rows))
         return true;
+    clearBuffer();
     m_running = false;
     m_rows = nullptr;
     if (m_translation->changesSchema)
@@ -188,7 +192,7 @@ QVariant SqliteStatement::value(int column, FieldType asType) const
     m_singleValue.prepare(1);
     Cell& cell = *m_singleValue.row(0);
     RowWriter writer(m_singleValue, &cell);
-    storeValue(writer, 0, sqlite3_column_value(m_rows, column), asType);
+    storeValue(writer, 0, columnValue(column), asType);
     return m_singleValue.value(cell);
 }
 
@@ -196,7 +200,7 @@ void SqliteStatement::readRow(RowWriter& row, const std::vector<FieldType>& asTy
 {
     for (int column = 0; column < int(asTypes.size()); ++column) {
         if (m_rows)
-            storeValue(row, column, sqlite3_column_value(m_rows, column), asTypes[size_t(column)]);
+            storeValue(row, column, columnValue(column), asTypes[size_t(column)]);
         else
             row.setNull(column);
     }
@@ -311,6 +315,34 @@ void SqliteStatement::start()
     m_rowsAffected = 0;
     m_running = true;
     m_rows = nullptr;
+    clearBuffer();
+    const bool ownTransaction = m_translation->usesSequences && !m_connection.inTransaction()
+                                && m_connection.steppingDepth() == 0;
+    if (!ownTransaction) {
+        startRun();
+        return;
+    }
+    m_connection.begin();
+    try {
+        startRun();
+        if (m_rows)
+            readIntoBuffer();
+        m_connection.commit();
+    } catch (...) {
+        clearBuffer();
+        m_running = false;
+        m_rows = nullptr;
+        try {
+            m_connection.rollback();
+        } catch (const DbError&) {
+            // The statement's own failure is the one to report.
+        }
+        throw;
+    }
+}
+
+void SqliteStatement::startRun()
+{
     if (m_compiled.empty()) {
         runBlock();
         return;
@@ -339,6 +371,7 @@ void SqliteStatement::runBlock()
     } catch (...) {
         m_connection.execNative("ROLLBACK TO oracle_block");
         m_connection.execNative("RELEASE oracle_block");
+        m_connection.statementFailed();
         m_running = false;
         throw;
     }
@@ -394,19 +427,57 @@ void SqliteStatement::bindOne(sqlite3_stmt* stmt, int index, const Bound& bound)
 
 bool SqliteStatement::stepOnce(sqlite3_stmt* stmt)
 {
+    m_connection.enterStep();
     const int rc = sqlite3_step(stmt);
+    m_connection.leaveStep();
     if (rc == SQLITE_ROW)
         return true;
     if (rc == SQLITE_DONE) {
         if (!sqlite3_stmt_readonly(stmt))
             m_rowsAffected += sqlite3_changes(m_connection.raw());
+        m_connection.statementCommitted();
         return false;
     }
     m_running = false;
     m_rows = nullptr;
     const DbError failure = m_connection.error(rc);
     sqlite3_reset(stmt);
+    m_connection.statementFailed();
     throw failure;
+}
+
+void SqliteStatement::readIntoBuffer()
+{
+    const int columns = sqlite3_column_count(m_rows);
+    while (stepOnce(m_rows)) {
+        for (int c = 0; c < columns; ++c)
+            m_buffer.push_back(sqlite3_value_dup(sqlite3_column_value(m_rows, c)));
+    }
+    m_buffered = true;
+    m_bufferRow = -1;
+}
+
+bool SqliteStatement::nextBufferedRow()
+{
+    const int columns = sqlite3_column_count(m_rows);
+    ++m_bufferRow;
+    return columns > 0 && size_t(m_bufferRow + 1) * size_t(columns) <= m_buffer.size();
+}
+
+void SqliteStatement::clearBuffer()
+{
+    for (sqlite3_value* value : m_buffer)
+        sqlite3_value_free(value);
+    m_buffer.clear();
+    m_buffered = false;
+    m_bufferRow = -1;
+}
+
+sqlite3_value* SqliteStatement::columnValue(int column) const
+{
+    if (m_buffered)
+        return m_buffer[size_t(m_bufferRow) * size_t(sqlite3_column_count(m_rows)) + size_t(column)];
+    return sqlite3_column_value(m_rows, column);
 }
 
 void SqliteStatement::runToEnd(sqlite3_stmt* stmt)

@@ -1,7 +1,7 @@
-#include "db/SqliteConnection.h"
+#include "db/sqlite/SqliteConnection.h"
 
 #include "db/Julian.h"
-#include "db/SqliteStatement.h"
+#include "db/sqlite/SqliteStatement.h"
 
 #include <QDateTime>
 #include <sqlite3.h>
@@ -139,21 +139,102 @@ std::unique_ptr<NativeStatement> SqliteConnection::prepare(const QString& oracle
     return std::make_unique<SqliteStatement>(*this, oracleSql);
 }
 
+namespace {
+
+// Marks where the caller's work begins, so that a rollback can undo the work and
+// keep the sequences under the same lock.
+const char* const kWorkSavepoint = "talvo_work";
+
+} // namespace
+
 void SqliteConnection::begin()
 {
     // IMMEDIATE takes the write lock now: a save never fails half-way on a lock upgrade.
     execNative("BEGIN IMMEDIATE");
+    try {
+        execNative(QByteArray("SAVEPOINT ").append(kWorkSavepoint).constData());
+    } catch (...) {
+        execNative("ROLLBACK");
+        throw;
+    }
+    m_sequenceFloors.clear();
 }
 
 void SqliteConnection::commit()
 {
     execNative("COMMIT");
+    m_sequenceFloors.clear();
 }
 
 void SqliteConnection::rollback()
 {
-    if (inTransaction())
+    if (!inTransaction()) {
+        // SQLite ended it by itself (a full disk, say): keep what can still be kept.
+        statementFailed();
+        return;
+    }
+    if (m_sequenceFloors.isEmpty()) {
         execNative("ROLLBACK");
+        return;
+    }
+    try {
+        execNative(QByteArray("ROLLBACK TO ").append(kWorkSavepoint).constData());
+        keepSequences();
+        execNative("COMMIT");
+    } catch (...) {
+        // Begun without the savepoint (a BEGIN typed in a console), or the sequences
+        // could not be written: the work must still be undone.
+        if (inTransaction())
+            execNative("ROLLBACK");
+        statementFailed();
+        return;
+    }
+    m_sequenceFloors.clear();
+}
+
+void SqliteConnection::noteSequenceAdvance(const QString& mappedName, qint64 nextValue)
+{
+    m_sequenceFloors.insert(mappedName, nextValue);
+}
+
+void SqliteConnection::statementFailed()
+{
+    if (m_sequenceFloors.isEmpty() || m_steppingDepth > 0)
+        return;
+    // The failure being reported matters more than this one, which can only be a
+    // failure to write (a full disk): it is not raised over it.
+    try {
+        keepSequences();
+    } catch (const DbError&) {
+    }
+    // Outside a transaction only a write whose translation did not foresee a
+    // sequence gets here (a trigger added on another connection): kept at once.
+    if (!inTransaction())
+        m_sequenceFloors.clear();
+}
+
+void SqliteConnection::statementCommitted()
+{
+    if (!inTransaction() && m_steppingDepth == 0)
+        m_sequenceFloors.clear();
+}
+
+void SqliteConnection::keepSequences()
+{
+    const char* sql = "UPDATE oracle_sequences SET next_value = CASE WHEN increment >= 0 "
+                      "THEN max(next_value, ?2) ELSE min(next_value, ?2) END WHERE name = ?1";
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(m_handle, sql, -1, &stmt, nullptr);
+    for (auto it = m_sequenceFloors.constBegin(); rc == SQLITE_OK && it != m_sequenceFloors.constEnd(); ++it) {
+        const QByteArray name = it.key().toUtf8();
+        sqlite3_bind_text(stmt, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_int64(stmt, 2, it.value());
+        rc = sqlite3_step(stmt) == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(m_handle);
+        sqlite3_reset(stmt);
+    }
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_OK)
+        throw error(rc);
 }
 
 bool SqliteConnection::inTransaction() const

@@ -1,8 +1,8 @@
-#include "db/OracleBuiltins.h"
+#include "db/sqlite/OracleBuiltins.h"
 
 #include "db/Julian.h"
-#include "db/OracleFormat.h"
-#include "db/SqliteConnection.h"
+#include "db/oracle/OracleFormat.h"
+#include "db/sqlite/SqliteConnection.h"
 
 #include <QRegularExpression>
 #include <cmath>
@@ -116,16 +116,23 @@ void nextvalFunction(sqlite3_context* context, int, Args argv)
         const QString name = textOf(argv[0]);
         sqlite3_stmt* stmt = nullptr;
         const char* sql = "UPDATE oracle_sequences SET next_value = next_value + increment WHERE name = ?1 "
-                          "RETURNING next_value - increment";
+                          "RETURNING next_value - increment, next_value";
         if (sqlite3_prepare_v2(connection.raw(), sql, -1, &stmt, nullptr) != SQLITE_OK)
-            throw noSequence(name);
+            throw noSequence(name);  // no sequence was ever created in this file
         const QByteArray utf8 = name.toUtf8();
         sqlite3_bind_text(stmt, 1, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
         const int rc = sqlite3_step(stmt);
         const qint64 value = rc == SQLITE_ROW ? sqlite3_column_int64(stmt, 0) : 0;
+        const qint64 next = rc == SQLITE_ROW ? sqlite3_column_int64(stmt, 1) : 0;
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+            const DbError failure = connection.error(rc);  // a lock, a full disk: not a missing sequence
+            sqlite3_finalize(stmt);
+            throw failure;
+        }
         sqlite3_finalize(stmt);
-        if (rc != SQLITE_ROW)
+        if (rc == SQLITE_DONE)
             throw noSequence(name);
+        connection.noteSequenceAdvance(name, next);
         connection.setSessionValue(QStringLiteral("oracle.currval.") + name, value);
         sqlite3_result_int64(context, value);
     });
