@@ -41,31 +41,24 @@ void DetailEditor::addTexts(lang::LangComponent& component)
 
 // --- the caller's row -------------------------------------------------------
 
-void DetailEditor::setMainTable(db::Query& query)
-{
-    m_mainTable = &query;
-    if (m_dataSource.dataSet() != &query)
-        m_dataSource.setDataSet(&query);
-}
-
 bool DetailEditor::isEditing() const
 {
-    if (!m_mainTable)
+    if (!mainTable())
         return false;
-    const db::DataSetState state = m_mainTable->state();
+    const db::DataSetState state = mainTable()->state();
     return state == db::DataSetState::Insert || state == db::DataSetState::Edit;
 }
 
 void DetailEditor::cancelPendingEdit()
 {
     if (isEditing())
-        m_mainTable->cancel();
+        mainTable()->cancel();
 }
 
 void DetailEditor::discardChanges()
 {
     cancelPendingEdit();
-    m_mainTable->cancelUpdates();
+    mainTable()->cancelUpdates();
 }
 
 void DetailEditor::showEditing()
@@ -84,7 +77,7 @@ void DetailEditor::showReadingOnly(const QList<QWidget*>& buttons, const QList<Q
         buttonStates << button->isEnabled();
     for (QAction* item : items)
         itemStates << item->isEnabled();
-    db::Query* table = m_mainTable;
+    db::Query* table = mainTable();
     const bool wasReadOnly = table->isReadOnly();
     Finally giveBack{[&] {
         m_readingOnly = false;
@@ -110,14 +103,14 @@ void DetailEditor::runInTransaction(const std::function<void()>& work, const std
     try {
         // The caller's open transaction is joined and ended here, as the save of
         // the original did; the guard rolls back before onFailure runs.
-        db::Transaction transaction(m_mainTable->database(), db::Transaction::Joined::TakeOver);
+        db::Transaction transaction(mainTable()->database(), db::Transaction::Joined::TakeOver);
         work();
         transaction.commit();
     } catch (...) {
         onFailure();
         throw;
     }
-    m_mainTable->commitUpdates();
+    mainTable()->commitUpdates();
 }
 
 void DetailEditor::save(const CommitHook& onCommit, const std::function<void()>& backToEditing)
@@ -127,8 +120,8 @@ void DetailEditor::save(const CommitHook& onCommit, const std::function<void()>&
     runInTransaction(
         [this, &onCommit] {
             if (isEditing())
-                m_mainTable->post();
-            m_mainTable->applyUpdates();
+                mainTable()->post();
+            mainTable()->applyUpdates();
             if (onCommit)
                 onCommit(false);
         },
@@ -144,8 +137,8 @@ void DetailEditor::remove(const CommitHook& onCommit, const std::function<void()
 {
     runInTransaction(
         [this, &onCommit] {
-            m_mainTable->deleteRecord();
-            m_mainTable->applyUpdates();
+            mainTable()->deleteRecord();
+            mainTable()->applyUpdates();
             if (onCommit)
                 onCommit(true);
         },
@@ -157,8 +150,8 @@ void DetailEditor::remove(const CommitHook& onCommit, const std::function<void()
 void DetailEditor::askToSave(const QString& question, const std::function<void()>& grava,
                              const std::function<void()>& cancela, ui::Form::CloseAction& action)
 {
-    if (m_readingOnly || !m_mainTable->cachedUpdates()
-        || !(m_mainTable->updatesPending() || m_mainTable->isModified()))
+    if (m_readingOnly || !mainTable()->cachedUpdates()
+        || !(mainTable()->updatesPending() || mainTable()->isModified()))
         return;
     const int answer = ui::messageDlg(question, ui::MsgDlgType::Confirmation,
                                       ui::MsgDlgBtn::Yes | ui::MsgDlgBtn::No | ui::MsgDlgBtn::Cancel);

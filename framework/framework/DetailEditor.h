@@ -45,9 +45,10 @@ public:
     static void addTexts(lang::LangComponent& component);
 
     // --- the caller's row ---
-    db::Query* mainTable() const { return m_mainTable; }
-    // Each opening edits the caller's query; the data source follows it.
-    void setMainTable(db::Query& query);
+    // The data source holds the query: a caller's query that goes away takes
+    // itself out, and the editor is left with none instead of a dangling one.
+    db::Query* mainTable() const { return m_dataSource.dataSet(); }
+    void setMainTable(db::Query& query) { m_dataSource.setDataSet(&query); }
     db::DataSource& dataSource() { return m_dataSource; }
     bool isEditing() const;  // the query is set and in insert or edit state
     void cancelPendingEdit();
@@ -109,7 +110,6 @@ private:
     void saveEntry(QObject* object, const QString& kind, bool enabled, bool readOnly);
 
     ui::Form& m_form;
-    db::Query* m_mainTable = nullptr;
     db::DataSource m_dataSource;
     std::array<TSavedObject, kSavedObjectsSize> m_savedObjects;
     int m_savedObjectsCount = 0;

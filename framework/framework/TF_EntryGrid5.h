@@ -39,7 +39,8 @@ class ToolButton;
 // screen, and a white tool bar with new, change, delete, search, filter, print
 // and exit. The base reads the user's rights when shown, enables the commands as
 // the list fills and empties and re-sorts MainTable by a column title. What new,
-// change and delete do, and the SQL of the list, belong to the derived screen.
+// change and delete do (or the detail form that does it), and the SQL of the
+// list, belong to the derived screen.
 //
 // A list-plus-detail screen gives the list its detail form (setDetailForm) and
 // its grid (setMainView) once: new, change and delete, their shortcuts, the

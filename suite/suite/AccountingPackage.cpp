@@ -4,7 +4,7 @@
 #include "suite/ServerArgs.h"
 
 #include "db/DbError.h"
-#include "db/SqliteConnection.h"
+#include "db/sqlite/SqliteConnection.h"
 
 namespace suite {
 

@@ -8,7 +8,7 @@
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "db/Julian.h"
-#include "db/SqliteConnection.h"
+#include "db/sqlite/SqliteConnection.h"
 
 #include <QFileInfo>
 #include <QUuid>

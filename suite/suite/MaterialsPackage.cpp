@@ -3,7 +3,7 @@
 #include "suite/RawQuery.h"
 #include "suite/ServerArgs.h"
 
-#include "db/SqliteConnection.h"
+#include "db/sqlite/SqliteConnection.h"
 
 namespace suite {
 

@@ -8,8 +8,8 @@
 #include "suite/SessionPackage.h"
 #include "suite/SuiteSchema.h"
 
-#include "db/SqliteConnection.h"
-#include "db/SqliteDriver.h"
+#include "db/sqlite/SqliteConnection.h"
+#include "db/sqlite/SqliteDriver.h"
 
 #include <mutex>
 

@@ -3,7 +3,7 @@
 #include "suite/RawQuery.h"
 
 #include "db/DbError.h"
-#include "db/SqliteConnection.h"
+#include "db/sqlite/SqliteConnection.h"
 
 #include <QFile>
 

@@ -2,10 +2,10 @@
 // sends, the Oracle constructs they use, and the ones it refuses by name.
 #include "db/DbError.h"
 #include "db/Julian.h"
-#include "db/OracleToSqlite.h"
-#include "db/SqliteConnection.h"
-#include "db/SqliteDriver.h"
-#include "db/SqliteStatement.h"
+#include "db/oracle/OracleToSqlite.h"
+#include "db/sqlite/SqliteConnection.h"
+#include "db/sqlite/SqliteDriver.h"
+#include "db/sqlite/SqliteStatement.h"
 
 #include <QDateTime>
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 // is undone, not to two connections on one database file.
 #include "test_database_fixture.h"
 
-#include "db/SqliteConnection.h"
-#include "db/SqliteDriver.h"
+#include "db/sqlite/SqliteConnection.h"
+#include "db/sqlite/SqliteDriver.h"
 #include "db/Transaction.h"
 
 #include <QSet>

@@ -2,9 +2,9 @@
 // and registered server functions.
 #include "db/DbError.h"
 #include "db/Julian.h"
-#include "db/SqliteConnection.h"
-#include "db/SqliteDriver.h"
-#include "db/SqliteStatement.h"
+#include "db/sqlite/SqliteConnection.h"
+#include "db/sqlite/SqliteDriver.h"
+#include "db/sqlite/SqliteStatement.h"
 #include "db/NativeStatement.h"
 
 #include <QDateTime>

@@ -5,7 +5,7 @@
 
 #include "db/Database.h"
 #include "db/DbError.h"
-#include "db/SqliteConnection.h"
+#include "db/sqlite/SqliteConnection.h"
 
 #include <QUuid>
 

@@ -4,7 +4,7 @@
 #include "db/DbError.h"
 #include "db/Driver.h"
 #include "db/Session.h"
-#include "db/SqliteDriver.h"
+#include "db/sqlite/SqliteDriver.h"
 #include "db/StatementLog.h"
 
 #include <QFile>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "db/OracleFragment.h"
-#include "db/OracleToSqlite.h"
-#include "db/SqlToken.h"
+#include "db/oracle/OracleFragment.h"
+#include "db/oracle/OracleToSqlite.h"
+#include "db/oracle/SqlToken.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "db/SqlToken.h"
+#include "db/oracle/SqlToken.h"
 
 #include <vector>
 

@@ -2,8 +2,8 @@
 
 #include "db/DbError.h"
 #include "db/NativeConnection.h"
-#include "db/OracleToSqlite.h"
-#include "db/SqliteCatalog.h"
+#include "db/oracle/OracleToSqlite.h"
+#include "db/sqlite/SqliteCatalog.h"
 
 #include <QMap>
 #include <QString>

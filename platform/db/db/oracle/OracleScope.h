@@ -1,6 +1,6 @@
 #pragma once
 
-#include "db/OracleFragment.h"
+#include "db/oracle/OracleFragment.h"
 
 #include <optional>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "db/SqlLexer.h"
+#include "db/oracle/SqlLexer.h"
 
 #include "db/DbError.h"
 

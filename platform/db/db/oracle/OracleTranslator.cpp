@@ -1,10 +1,10 @@
-#include "db/OracleTranslator.h"
+#include "db/oracle/OracleTranslator.h"
 
 #include "db/DbError.h"
-#include "db/OracleScope.h"
-#include "db/SqlLexer.h"
+#include "db/oracle/OracleScope.h"
+#include "db/oracle/SqlLexer.h"
 #include "db/SqlParameterNames.h"
-#include "db/SqliteCatalog.h"
+#include "db/sqlite/SqliteCatalog.h"
 
 #include <QRegularExpression>
 #include <QSet>

@@ -1,4 +1,4 @@
-#include "db/SqliteCatalog.h"
+#include "db/sqlite/SqliteCatalog.h"
 
 #include <QRegularExpression>
 #include <sqlite3.h>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "db/NativeStatement.h"
-#include "db/OracleToSqlite.h"
+#include "db/oracle/OracleToSqlite.h"
 #include "db/RowBlock.h"
 
 #include <QHash>

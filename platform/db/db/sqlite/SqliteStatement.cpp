@@ -1,10 +1,10 @@
-#include "db/SqliteStatement.h"
+#include "db/sqlite/SqliteStatement.h"
 
 #include "db/Julian.h"
 #include "db/Param.h"
 #include "db/RowWriter.h"
 #include "db/SqlParameterNames.h"
-#include "db/SqliteConnection.h"
+#include "db/sqlite/SqliteConnection.h"
 #include "db/ValueConversion.h"
 
 #include <sqlite3.h>

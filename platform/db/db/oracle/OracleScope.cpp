@@ -1,6 +1,6 @@
-#include "db/OracleScope.h"
+#include "db/oracle/OracleScope.h"
 
-#include "db/SqliteCatalog.h"
+#include "db/sqlite/SqliteCatalog.h"
 
 namespace db {
 

@@ -1,7 +1,7 @@
-#include "db/SqliteConnection.h"
+#include "db/sqlite/SqliteConnection.h"
 
 #include "db/Julian.h"
-#include "db/SqliteStatement.h"
+#include "db/sqlite/SqliteStatement.h"
 
 #include <QDateTime>
 #include <sqlite3.h>

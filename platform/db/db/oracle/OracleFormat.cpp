@@ -1,4 +1,4 @@
-#include "db/OracleFormat.h"
+#include "db/oracle/OracleFormat.h"
 
 #include "db/Julian.h"
 #include "db/DbError.h"

@@ -1,8 +1,8 @@
-#include "db/SqliteDriver.h"
+#include "db/sqlite/SqliteDriver.h"
 
 #include "db/DbError.h"
-#include "db/OracleBuiltins.h"
-#include "db/SqliteConnection.h"
+#include "db/sqlite/OracleBuiltins.h"
+#include "db/sqlite/SqliteConnection.h"
 
 #include <sqlite3.h>
 

@@ -1,8 +1,8 @@
-#include "db/OracleBuiltins.h"
+#include "db/sqlite/OracleBuiltins.h"
 
 #include "db/Julian.h"
-#include "db/OracleFormat.h"
-#include "db/SqliteConnection.h"
+#include "db/oracle/OracleFormat.h"
+#include "db/sqlite/SqliteConnection.h"
 
 #include <QRegularExpression>
 #include <cmath>

@@ -1,6 +1,6 @@
-#include "db/OracleToSqlite.h"
+#include "db/oracle/OracleToSqlite.h"
 
-#include "db/OracleTranslator.h"
+#include "db/oracle/OracleTranslator.h"
 
 namespace db {
 
