@@ -1,5 +1,6 @@
 // Queries as datasets: navigation, typed fields, states and events, locate,
 // bookmarks, row access without moving, data sources and disabled controls.
+#include "test_case_name.h"
 #include "test_dataset_fixture.h"
 
 #include "db/DataLink.h"
@@ -203,92 +204,99 @@ struct EventCase {
     const char* name;
     std::function<void(Query&)> operation;
     QStringList expected;
+    friend void PrintTo(const EventCase& c, std::ostream* os) { *os << c.name; }
 };
 
-TEST_F(DatasetTest, operationsRunTheirEventsInOrder)
+const EventCase eventCases[] = {
+    {"open", [](Query& q) { q.close(); q.open(); },
+     {"beforeClose", "afterClose", "beforeOpen", "afterOpen", "afterScroll"}},
+    {"next", [](Query& q) { q.next(); }, {"beforeScroll", "afterScroll"}},
+    {"edit and post",
+     [](Query& q) {
+         q.edit();
+         q.field(1).setAsString(QStringLiteral("x"));
+         q.post();
+     },
+     {"beforeEdit", "afterEdit", "beforePost", "afterPost"}},
+    {"insert and post",
+     [](Query& q) {
+         q.insert();
+         q.field(0).setAsInteger(99);
+         q.post();
+     },
+     {"beforeInsert", "beforeScroll", "afterInsert", "afterScroll", "beforePost", "afterPost"}},
+    {"edit and cancel", [](Query& q) { q.edit(); q.cancel(); },
+     {"beforeEdit", "afterEdit", "beforeCancel", "afterCancel"}},
+    {"delete", [](Query& q) { q.deleteRecord(); },
+     {"beforeDelete", "beforeScroll", "afterDelete", "afterScroll"}},
+    {"moving away posts a changed row",
+     [](Query& q) {
+         q.edit();
+         q.field(1).setAsString(QStringLiteral("y"));
+         q.next();
+     },
+     {"beforeEdit", "afterEdit", "beforePost", "afterPost", "beforeScroll", "afterScroll"}},
+};
+
+class DatasetEvents : public DatasetTest, public ::testing::WithParamInterface<EventCase> {};
+
+TEST_P(DatasetEvents, operationsRunTheirEventsInOrder)
 {
-    const std::vector<EventCase> cases = {
-        {"open", [](Query& q) { q.close(); q.open(); },
-         {"beforeClose", "afterClose", "beforeOpen", "afterOpen", "afterScroll"}},
-        {"next", [](Query& q) { q.next(); }, {"beforeScroll", "afterScroll"}},
-        {"edit and post",
-         [](Query& q) {
-             q.edit();
-             q.field(1).setAsString(QStringLiteral("x"));
-             q.post();
-         },
-         {"beforeEdit", "afterEdit", "beforePost", "afterPost"}},
-        {"insert and post",
-         [](Query& q) {
-             q.insert();
-             q.field(0).setAsInteger(99);
-             q.post();
-         },
-         {"beforeInsert", "beforeScroll", "afterInsert", "afterScroll", "beforePost", "afterPost"}},
-        {"edit and cancel", [](Query& q) { q.edit(); q.cancel(); },
-         {"beforeEdit", "afterEdit", "beforeCancel", "afterCancel"}},
-        {"delete", [](Query& q) { q.deleteRecord(); },
-         {"beforeDelete", "beforeScroll", "afterDelete", "afterScroll"}},
-        {"moving away posts a changed row",
-         [](Query& q) {
-             q.edit();
-             q.field(1).setAsString(QStringLiteral("y"));
-             q.next();
-         },
-         {"beforeEdit", "afterEdit", "beforePost", "afterPost", "beforeScroll", "afterScroll"}},
-    };
-    for (const EventCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        auto q = items();
-        QStringList log;
-        recordEvents(*q, log);
-        c.operation(*q);
-        EXPECT_EQ(log, c.expected);
-        EXPECT_EQ(q->state(), DataSetState::Browse);
-    }
+    auto q = items();
+    QStringList log;
+    recordEvents(*q, log);
+    GetParam().operation(*q);
+    EXPECT_EQ(log, GetParam().expected);
+    EXPECT_EQ(q->state(), DataSetState::Browse);
 }
 
-TEST_F(DatasetTest, aFailingBeforeEventStopsTheOperationAndLeavesTheStateAsItWas)
+INSTANTIATE_TEST_SUITE_P(Operations, DatasetEvents, ::testing::ValuesIn(eventCases), caseName<EventCase>);
+
+struct RefusalCase {
+    const char* name;
+    std::function<void(Query&)> prepare;
+    std::function<void(Query&)>& (*handler)(Query&);
+    std::function<void(Query&)> operation;
+    DataSetState stateAfter;
+    friend void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
+};
+
+const RefusalCase refusalCases[] = {
+    {"beforePost",
+     [](Query& q) {
+         q.edit();
+         q.field(1).setAsString(QStringLiteral("typed"));
+     },
+     [](Query& q) -> std::function<void(Query&)>& { return q.beforePost; }, [](Query& q) { q.post(); },
+     DataSetState::Edit},
+    {"beforeEdit", [](Query&) {}, [](Query& q) -> std::function<void(Query&)>& { return q.beforeEdit; },
+     [](Query& q) { q.edit(); }, DataSetState::Browse},
+    {"beforeInsert", [](Query&) {}, [](Query& q) -> std::function<void(Query&)>& { return q.beforeInsert; },
+     [](Query& q) { q.insert(); }, DataSetState::Browse},
+    {"beforeDelete", [](Query&) {}, [](Query& q) -> std::function<void(Query&)>& { return q.beforeDelete; },
+     [](Query& q) { q.deleteRecord(); }, DataSetState::Browse},
+    {"beforeCancel", [](Query& q) { q.edit(); },
+     [](Query& q) -> std::function<void(Query&)>& { return q.beforeCancel; }, [](Query& q) { q.cancel(); },
+     DataSetState::Edit},
+};
+
+class DatasetRefusals : public DatasetTest, public ::testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(DatasetRefusals, aFailingBeforeEventStopsTheOperationAndLeavesTheStateAsItWas)
 {
-    struct Case {
-        const char* name;
-        std::function<void(Query&)> prepare;
-        std::function<void(Query&)>& (*handler)(Query&);
-        std::function<void(Query&)> operation;
-        DataSetState stateAfter;
-    };
-    auto refuse = [](Query&) { throw SilentAbort(); };
-    const std::vector<Case> cases = {
-        {"beforePost",
-         [](Query& q) {
-             q.edit();
-             q.field(1).setAsString(QStringLiteral("typed"));
-         },
-         [](Query& q) -> std::function<void(Query&)>& { return q.beforePost; }, [](Query& q) { q.post(); },
-         DataSetState::Edit},
-        {"beforeEdit", [](Query&) {}, [](Query& q) -> std::function<void(Query&)>& { return q.beforeEdit; },
-         [](Query& q) { q.edit(); }, DataSetState::Browse},
-        {"beforeInsert", [](Query&) {}, [](Query& q) -> std::function<void(Query&)>& { return q.beforeInsert; },
-         [](Query& q) { q.insert(); }, DataSetState::Browse},
-        {"beforeDelete", [](Query&) {}, [](Query& q) -> std::function<void(Query&)>& { return q.beforeDelete; },
-         [](Query& q) { q.deleteRecord(); }, DataSetState::Browse},
-        {"beforeCancel", [](Query& q) { q.edit(); },
-         [](Query& q) -> std::function<void(Query&)>& { return q.beforeCancel; }, [](Query& q) { q.cancel(); },
-         DataSetState::Edit},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        auto q = items();
-        c.prepare(*q);
-        const QString nameBefore = q->field(1).asString();
-        c.handler(*q) = refuse;
-        EXPECT_THROW(c.operation(*q), SilentAbort);
-        EXPECT_EQ(q->state(), c.stateAfter);
-        EXPECT_EQ(q->field(1).asString(), nameBefore);
-        EXPECT_EQ(q->recordCount(), 5);
-        EXPECT_FALSE(q->updatesPending());
-    }
+    const RefusalCase& c = GetParam();
+    auto q = items();
+    c.prepare(*q);
+    const QString nameBefore = q->field(1).asString();
+    c.handler(*q) = [](Query&) { throw SilentAbort(); };
+    EXPECT_THROW(c.operation(*q), SilentAbort);
+    EXPECT_EQ(q->state(), c.stateAfter);
+    EXPECT_EQ(q->field(1).asString(), nameBefore);
+    EXPECT_EQ(q->recordCount(), 5);
+    EXPECT_FALSE(q->updatesPending());
 }
+
+INSTANTIATE_TEST_SUITE_P(Events, DatasetRefusals, ::testing::ValuesIn(refusalCases), caseName<RefusalCase>);
 
 TEST_F(DatasetTest, wrongStateAndReadOnlyAreClearErrors)
 {
@@ -340,35 +348,42 @@ TEST_F(DatasetTest, oldValuesAndBlobModifiedFlag)
     EXPECT_TRUE(name.isNull());
 }
 
-TEST_F(DatasetTest, locateFindsRowsByOneOrSeveralFields)
+struct LocateCase {
+    const char* name;
+    const char* fields;
+    QVariantList values;
+    LocateOption options;
+    int expectedRecNo;  // 0: not found, the cursor stays
+    friend void PrintTo(const LocateCase& c, std::ostream* os) { *os << c.name; }
+};
+
+const LocateCase locateCases[] = {
+    {"one field", "name", {QStringLiteral("gamma")}, LocateOption::None, 3},
+    {"case counts", "name", {QStringLiteral("BETA")}, LocateOption::None, 0},
+    {"case ignored", "name", {QStringLiteral("BETA")}, LocateOption::CaseInsensitive, 2},
+    {"partial key", "name", {QStringLiteral("Eps")}, LocateOption::PartialKey, 5},
+    {"partial key, case ignored", "name", {QStringLiteral("eps")},
+     LocateOption::PartialKey | LocateOption::CaseInsensitive, 5},
+    {"two fields", "id;name", {4, QStringLiteral("delta")}, LocateOption::None, 4},
+    {"two fields, one differs", "id;name", {4, QStringLiteral("gamma")}, LocateOption::None, 0},
+    {"number given as text", "price", {QStringLiteral("21")}, LocateOption::None, 2},
+    {"date", "made", {wallClock(QDate(2024, 1, 3), QTime(0, 0))}, LocateOption::None, 3},
+    {"null", "photo", {QVariant()}, LocateOption::None, 1},
+};
+
+class DatasetLocate : public DatasetTest, public ::testing::WithParamInterface<LocateCase> {};
+
+TEST_P(DatasetLocate, findsRowsByOneOrSeveralFields)
 {
-    struct Case {
-        const char* fields;
-        QVariantList values;
-        LocateOption options;
-        int expectedRecNo;  // 0: not found, the cursor stays
-    };
-    const Case cases[] = {
-        {"name", {QStringLiteral("gamma")}, LocateOption::None, 3},
-        {"name", {QStringLiteral("BETA")}, LocateOption::None, 0},
-        {"name", {QStringLiteral("BETA")}, LocateOption::CaseInsensitive, 2},
-        {"name", {QStringLiteral("Eps")}, LocateOption::PartialKey, 5},
-        {"name", {QStringLiteral("eps")}, LocateOption::PartialKey | LocateOption::CaseInsensitive, 5},
-        {"id;name", {4, QStringLiteral("delta")}, LocateOption::None, 4},
-        {"id;name", {4, QStringLiteral("gamma")}, LocateOption::None, 0},
-        {"price", {QStringLiteral("21")}, LocateOption::None, 2},
-        {"made", {wallClock(QDate(2024, 1, 3), QTime(0, 0))}, LocateOption::None, 3},
-        {"photo", {QVariant()}, LocateOption::None, 1},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.fields);
-        auto q = items();
-        q->setRecNo(2);
-        const bool found = q->locate(QString::fromUtf8(c.fields), c.values, c.options);
-        EXPECT_EQ(found, c.expectedRecNo != 0);
-        EXPECT_EQ(q->recNo(), c.expectedRecNo != 0 ? c.expectedRecNo : 2);
-    }
+    const LocateCase& c = GetParam();
+    auto q = items();
+    q->setRecNo(2);
+    const bool found = q->locate(QString::fromUtf8(c.fields), c.values, c.options);
+    EXPECT_EQ(found, c.expectedRecNo != 0);
+    EXPECT_EQ(q->recNo(), c.expectedRecNo != 0 ? c.expectedRecNo : 2);
 }
+
+INSTANTIATE_TEST_SUITE_P(Fields, DatasetLocate, ::testing::ValuesIn(locateCases), caseName<LocateCase>);
 
 TEST_F(DatasetTest, bookmarksReturnToTheirRecord)
 {

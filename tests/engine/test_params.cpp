@@ -1,5 +1,6 @@
 // Named parameters: one value per name, typed binding, bad names, hostile values,
 // and the parameter list following edits of the SQL lines.
+#include "test_case_name.h"
 #include "test_database_fixture.h"
 
 #include "db/Julian.h"
@@ -24,40 +25,46 @@ TEST_F(ParamsTest, aNameUsedSeveralTimesIsOneParameterWithOneValue)
 struct TypedCase {
     const char* name;
     std::function<void(Param&)> set;
-    QVariant expected;  // as stored: the untyped column gives back the storage class
+    std::function<QVariant()> expected;  // as stored: the untyped column gives back the storage class
+    friend void PrintTo(const TypedCase& c, std::ostream* os) { *os << c.name; }
 };
 
-TEST_F(ParamsTest, valuesAreBoundWithTheTypeTheyWereSetAs)
+QDateTime noon()
 {
-    const QDateTime when(QDate(2024, 3, 1), QTime(12, 0));
-    const std::vector<TypedCase> cases = {
-        {"integer", [](Param& p) { p.setAsInteger(42); }, QVariant(qint64(42))},
-        {"float", [](Param& p) { p.setAsFloat(2.5); }, QVariant(2.5)},
-        {"text", [](Param& p) { p.setAsString(QStringLiteral("Código")); }, QVariant(QStringLiteral("Código"))},
-        {"date", [&](Param& p) { p.setAsDateTime(when); }, QVariant(toJulian(when))},
-        {"blob", [](Param& p) { p.setAsBlob(QByteArray("\x00\x01", 2)); }, QVariant(QByteArray("\x00\x01", 2))},
-        {"null", [](Param& p) { p.clear(); }, QVariant()},
-        {"empty text is null, as in Oracle", [](Param& p) { p.setAsString(QString()); }, QVariant()},
-        {"variant integer", [](Param& p) { p.setValue(QVariant(7)); }, QVariant(qint64(7))},
-    };
-    exec(QStringLiteral("create table t (id integer, v)"));
-    int id = 0;
-    for (const TypedCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        auto insert = query(QStringLiteral("insert into t (id, v) values (:id, :v)"));
-        insert->paramByName(QStringLiteral("id")).setAsInteger(++id);
-        c.set(insert->paramByName(QStringLiteral("v")));
-        insert->execSql();
-        EXPECT_EQ(insert->rowsAffected(), 1);
-
-        auto read = query(QStringLiteral("select v from t where id = :id"));
-        read->paramByName(QStringLiteral("id")).setAsInteger(id);
-        read->open();
-        ASSERT_EQ(read->field(0).dataType(), FieldType::Unknown);
-        EXPECT_EQ(read->field(0).value().typeId(), c.expected.typeId());
-        EXPECT_EQ(read->field(0).value(), c.expected);
-    }
+    return QDateTime(QDate(2024, 3, 1), QTime(12, 0));
 }
+
+const TypedCase typedCases[] = {
+    {"integer", [](Param& p) { p.setAsInteger(42); }, [] { return QVariant(qint64(42)); }},
+    {"float", [](Param& p) { p.setAsFloat(2.5); }, [] { return QVariant(2.5); }},
+    {"text", [](Param& p) { p.setAsString(QStringLiteral("Código")); }, [] { return QVariant(QStringLiteral("Código")); }},
+    {"date", [](Param& p) { p.setAsDateTime(noon()); }, [] { return QVariant(toJulian(noon())); }},
+    {"blob", [](Param& p) { p.setAsBlob(QByteArray("\x00\x01", 2)); }, [] { return QVariant(QByteArray("\x00\x01", 2)); }},
+    {"null", [](Param& p) { p.clear(); }, [] { return QVariant(); }},
+    {"empty text is null, as in Oracle", [](Param& p) { p.setAsString(QString()); }, [] { return QVariant(); }},
+    {"variant integer", [](Param& p) { p.setValue(QVariant(7)); }, [] { return QVariant(qint64(7)); }},
+};
+
+class TypedParams : public ParamsTest, public ::testing::WithParamInterface<TypedCase> {};
+
+TEST_P(TypedParams, valuesAreBoundWithTheTypeTheyWereSetAs)
+{
+    exec(QStringLiteral("create table t (id integer, v)"));
+    auto insert = query(QStringLiteral("insert into t (id, v) values (:id, :v)"));
+    insert->paramByName(QStringLiteral("id")).setAsInteger(1);
+    GetParam().set(insert->paramByName(QStringLiteral("v")));
+    insert->execSql();
+    EXPECT_EQ(insert->rowsAffected(), 1);
+
+    auto read = query(QStringLiteral("select v from t where id = 1"));
+    read->open();
+    ASSERT_EQ(read->field(0).dataType(), FieldType::Unknown);
+    const QVariant expected = GetParam().expected();
+    EXPECT_EQ(read->field(0).value().typeId(), expected.typeId());
+    EXPECT_EQ(read->field(0).value(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, TypedParams, ::testing::ValuesIn(typedCases), caseName<TypedCase>);
 
 TEST_F(ParamsTest, aParameterTheStatementDoesNotHaveIsANotFoundError)
 {

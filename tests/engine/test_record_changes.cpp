@@ -1,8 +1,8 @@
 // Whether a record was changed: the record being edited (isModified) and the rows
 // the cache holds changes for (updateStatus).
+#include "test_case_name.h"
 #include "test_dataset_fixture.h"
 
-#include <QRegularExpression>
 #include <functional>
 
 using namespace db;
@@ -10,9 +10,10 @@ using namespace db;
 namespace {
 
 struct ModifiedCase {
-    const char* what;
+    const char* name;
     std::function<void(Query&)> act;
     bool modified;
+    friend void PrintTo(const ModifiedCase& c, std::ostream* os) { *os << c.name; }
 };
 
 void setName(Query& q, const QString& name) { q.fieldByName(QStringLiteral("name")).setAsString(name); }
@@ -55,15 +56,10 @@ TEST_P(RecordModified, followsTheEditBufferAgainstTheOldValues)
 {
     auto q = items();
     GetParam().act(*q);
-    EXPECT_EQ(q->isModified(), GetParam().modified) << GetParam().what;
+    EXPECT_EQ(q->isModified(), GetParam().modified);
 }
 
-INSTANTIATE_TEST_SUITE_P(States, RecordModified, ::testing::ValuesIn(modifiedCases),
-                         [](const ::testing::TestParamInfo<ModifiedCase>& info) {
-                             QString name = QString::fromLatin1(info.param.what);
-                             name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("_"));
-                             return name.toStdString();
-                         });
+INSTANTIATE_TEST_SUITE_P(States, RecordModified, ::testing::ValuesIn(modifiedCases), caseName<ModifiedCase>);
 
 TEST_F(DatasetTest, anEmptyQueryHasNoModifiedRecord)
 {

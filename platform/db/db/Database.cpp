@@ -192,7 +192,7 @@ bool Database::inTransaction() const
 
 void Database::execute(const QString& sql)
 {
-    native();
+    native();  // logged in (and afterConnect run) before the pending reads are looked at
     finishPendingReads();
     prepare(sql)->execute();
 }

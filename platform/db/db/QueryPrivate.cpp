@@ -160,7 +160,7 @@ void QueryPrivate::close(bool runEvents)
 void QueryPrivate::execSql()
 {
     Database& database = q.database();
-    database.native();
+    database.native();  // logged in (and afterConnect run) before the pending reads are looked at
     // A write commits at once only when no read of this connection is still pending.
     database.finishPendingReads();
     if (sql.text().trimmed().isEmpty())
@@ -660,7 +660,7 @@ void QueryPrivate::runUpdate(const SqlLines& statement, const std::vector<QVaria
     if (text.trimmed().isEmpty())
         throw DbError(QStringLiteral("No SQL statement available to %1 the record").arg(QLatin1String(what)));
     Database& database = m_database ? *m_database : q.database();
-    database.native();
+    database.native();  // logged in (and afterConnect run) before the pending reads are looked at
     database.finishPendingReads();
     std::unique_ptr<NativeStatement> native = database.prepare(text);
     for (const QString& name : native->parameterNames()) {

@@ -1,6 +1,6 @@
 #include "db/oracle/OracleScope.h"
 
-#include "db/sqlite/SqliteCatalog.h"
+#include "db/oracle/OracleCatalog.h"
 
 namespace db {
 

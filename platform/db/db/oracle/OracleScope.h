@@ -7,14 +7,14 @@
 
 namespace db {
 
-class SqliteCatalog;
+class OracleCatalog;
 
 // The row sources of one query block (tables, views and sub-selects of its FROM
 // clause), with the enclosing block's scope for correlated references. Used to
 // tell the types of the columns an expression reads.
 class OracleScope {
 public:
-    OracleScope(const SqliteCatalog& catalog, const OracleScope* outer) : m_catalog(catalog), m_outer(outer) {}
+    OracleScope(const OracleCatalog& catalog, const OracleScope* outer) : m_catalog(catalog), m_outer(outer) {}
 
     void addTable(const QString& alias, const QString& mappedTable);
     void addSubSelect(const QString& alias, const OracleColumns& columns);
@@ -40,7 +40,7 @@ private:
     std::optional<FieldType> typeIn(const Source& source, const QString& column) const;
     void expandSource(const Source& source, OracleColumns& into) const;
 
-    const SqliteCatalog& m_catalog;
+    const OracleCatalog& m_catalog;
     const OracleScope* m_outer;
     std::vector<Source> m_sources;
 };

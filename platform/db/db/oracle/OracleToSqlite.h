@@ -9,7 +9,7 @@
 
 namespace db {
 
-class SqliteCatalog;
+class OracleCatalog;
 
 // The translation of one Oracle statement.
 struct SqliteTranslation {
@@ -54,7 +54,7 @@ using ParameterTypes = QHash<QString, FieldType>;
 // kept. Anything it does not know fails with DbError (Syntax) naming the construct.
 class OracleToSqlite {
 public:
-    explicit OracleToSqlite(const SqliteCatalog& catalog) : m_catalog(catalog) {}
+    explicit OracleToSqlite(const OracleCatalog& catalog) : m_catalog(catalog) {}
     SqliteTranslation translate(const QString& oracleSql) const;
     // With the types of the bound values: a TRUNC or TO_CHAR of a parameter is
     // decided by its type. Without them (nullptr) such a construct only marks the
@@ -62,7 +62,7 @@ public:
     SqliteTranslation translate(const QString& oracleSql, const ParameterTypes* parameterTypes) const;
 
 private:
-    const SqliteCatalog& m_catalog;
+    const OracleCatalog& m_catalog;
 };
 
 } // namespace db

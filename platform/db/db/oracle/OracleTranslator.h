@@ -9,16 +9,18 @@
 namespace db {
 
 class OracleScope;
-class SqliteCatalog;
+class OracleCatalog;
 
 // Translates one Oracle statement into SQLite, token by token: a recursive-descent
 // pass that re-emits every token with its lead (so comments survive) and rewrites
 // the Oracle constructs it meets. It works out expression types as it goes, because
 // TRUNC, TO_CHAR and || mean different things for dates and numbers. A construct it
 // does not know fails with DbError (Syntax) naming it. Used once per statement.
+// Its parts live in OracleTranslator*.cpp by concern: statements and queries, DDL,
+// expressions, functions.
 class OracleTranslator {
 public:
-    OracleTranslator(const SqliteCatalog& catalog, const ParameterTypes* parameterTypes);
+    OracleTranslator(const OracleCatalog& catalog, const ParameterTypes* parameterTypes);
     SqliteTranslation translate(const QString& oracleSql);
 
 private:
@@ -108,7 +110,7 @@ private:
     OracleFragment parameter();
     QString concatOperand(const OracleFragment& operand) const;
 
-    const SqliteCatalog& m_catalog;
+    const OracleCatalog& m_catalog;
     const ParameterTypes* m_parameterTypes;
     std::vector<SqlToken> m_tokens;
     int m_pos = 0;

@@ -15,11 +15,6 @@ bool SqliteCatalog::isSchema(const QString& name) const
     return m_schemas.contains(name.toLower());
 }
 
-QString SqliteCatalog::mapName(const QStringList& parts)
-{
-    return parts.join(QLatin1String("__")).toLower();
-}
-
 void SqliteCatalog::addFunction(const QString& mappedName)
 {
     m_functions.insert(mappedName.toLower());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/FieldType.h"
+#include "db/oracle/OracleCatalog.h"
 
 #include <QHash>
 #include <QSet>
@@ -12,35 +13,26 @@ struct sqlite3;
 
 namespace db {
 
-// What the Oracle adapter knows of one SQLite database.
-//
-// Name mapping (all names without regard to case; mapped names are lower case):
-//   schema.object              -> schema__object        (tables, views, sequences, functions)
-//   schema.package.member      -> schema__package__member   (package functions and procedures)
-//   object (no schema)         -> object
-// Only a first part that is a registered schema is taken as a schema; any other
-// dotted name (alias.column) is left as it is. A three-part name whose mapped
-// form is not a registered function is schema.table.column.
-class SqliteCatalog {
+// What the Oracle adapter knows of one SQLite database (see OracleCatalog for the
+// name mapping): schemas and server functions as the connection registers them,
+// columns read from the file and cached until invalidate().
+class SqliteCatalog : public OracleCatalog {
 public:
     explicit SqliteCatalog(sqlite3* handle = nullptr) : m_handle(handle) {}
 
     void addSchema(const QString& schema);
-    bool isSchema(const QString& name) const;
-    static QString mapName(const QStringList& parts);  // {"talvo","pkg_talvo","get_empresa"} -> "talvo__pkg_talvo__get_empresa"
+    bool isSchema(const QString& name) const override;
 
     void addFunction(const QString& mappedName);
-    bool isFunction(const QString& mappedName) const;
+    bool isFunction(const QString& mappedName) const override;
 
     // Declared type of a table's column, read from the database (cached until
     // invalidate()); nullopt when the table or column is unknown.
-    std::optional<FieldType> columnType(const QString& mappedTable, const QString& column) const;
+    std::optional<FieldType> columnType(const QString& mappedTable, const QString& column) const override;
     // The table's (or view's) columns in declaration order; empty when it is unknown.
-    QStringList columnNames(const QString& mappedTable) const;
+    QStringList columnNames(const QString& mappedTable) const override;
     bool hasTable(const QString& mappedTable) const;
-    // Whether writing the table may take a sequence's next value: its definition (a
-    // column default) or one of its triggers calls oracle_nextval.
-    bool writesTakeSequenceValues(const QString& mappedTable) const;
+    bool writesTakeSequenceValues(const QString& mappedTable) const override;
     void invalidate();
 
     // Maps a declared SQL type to a field type: DATE/TIMESTAMP -> DateTime,

@@ -1,0 +1,246 @@
+// OracleTranslator: CREATE, DROP and what they keep in the catalog.
+#include "db/oracle/OracleTranslator.h"
+
+#include "db/oracle/OracleCatalog.h"
+#include "db/oracle/OracleScope.h"
+#include "db/oracle/OracleTranslatorText.h"
+
+#include <QSet>
+
+namespace db {
+
+using namespace translation;
+
+// --- DDL ---------------------------------------------------------------------
+
+QString OracleTranslator::createStatement()
+{
+    const QString lead = cur().lead;
+    take();
+    bool orReplace = false;
+    if (atWord("OR")) {
+        take();
+        expectWord("REPLACE");
+        orReplace = true;
+    }
+    if (atWord("FORCE") || atWord("NOFORCE"))
+        take();
+    m_result.changesSchema = true;
+    const QString create = lead + QStringLiteral("CREATE");
+    if (atWord("TABLE") && !orReplace)
+        return create + createTable();
+    if (atWord("VIEW"))
+        return create + createView(orReplace);
+    if ((atWord("INDEX") || atWord("UNIQUE")) && !orReplace)
+        return create + createIndex();
+    if (atWord("SEQUENCE") && !orReplace)
+        return lead + createSequence();
+    unsupported(QStringLiteral("CREATE %1%2").arg(orReplace ? QStringLiteral("OR REPLACE ") : QString(), cur().upper()));
+}
+
+// A schema-qualified object name of DDL: always schema.object, and the schema
+// becomes known to the catalog once the statement has run.
+QString OracleTranslator::ddlName()
+{
+    if (!atName())
+        unexpected();
+    const QString lead = cur().lead;
+    QStringList parts{unquoted(cur())};
+    take();
+    while (atSymbol(".")) {
+        take();
+        if (!atName())
+            unexpected();
+        parts << unquoted(cur());
+        take();
+    }
+    if (parts.size() > 2)
+        unsupported(QStringLiteral("object name %1").arg(parts.join(QLatin1Char('.'))));
+    if (parts.size() == 2 && !m_result.createdSchemas.contains(parts.first().toLower()))
+        m_result.createdSchemas << parts.first().toLower();
+    return lead + OracleCatalog::mapName(parts);
+}
+
+QString OracleTranslator::createTable()
+{
+    QString out = inOrder({takeText(), ddlName()});
+    if (atWord("AS"))
+        return out + inOrder({takeText(), selectStatement(nullptr, nullptr)});
+    out += expectSymbol("(");
+    out += tableElements();
+    out += expectSymbol(")");
+    if (!atSymbol(";") && cur().kind != SqlTokenKind::End)
+        unsupported(QStringLiteral("table option %1").arg(cur().upper()));
+    return out;
+}
+
+// Column and constraint definitions pass as written (SQLite keeps the Oracle type
+// names as declared types, which is how column types are read back); names after
+// REFERENCES are mapped, DEFAULT and CHECK expressions translated.
+QString OracleTranslator::tableElements()
+{
+    static const QSet<QString> physical{"TABLESPACE", "STORAGE", "ENABLE", "DISABLE", "NOVALIDATE", "USING",
+                                        "ORGANIZATION", "PARTITION", "LOGGING", "NOLOGGING", "COMPRESS", "GENERATED",
+                                        "IDENTITY", "DEFERRABLE", "INITIALLY", "VISIBLE", "INVISIBLE"};
+    const OracleScope none(m_catalog, nullptr);
+    QString out;
+    int depth = 0;
+    while (depth > 0 || !atSymbol(")")) {
+        if (cur().kind == SqlTokenKind::End)
+            unexpected();
+        if (cur().kind == SqlTokenKind::Word && physical.contains(cur().upper()))
+            unsupported(cur().upper());
+        if (atWord("DEFAULT")) {
+            out += takeText();
+            const OracleFragment value = additive(none);
+            out += value.lead + QLatin1Char('(') + value.body + QLatin1Char(')');
+        } else if (atWord("CHECK")) {
+            out += inOrder({takeText(), expectSymbol("("), condition(none).full(), expectSymbol(")")});
+        } else if (atWord("REFERENCES")) {
+            out += inOrder({takeText(), ddlName()});
+        } else if ((atWord("BYTE") || atWord("CHAR")) && depth > 0) {
+            take();  // VARCHAR2(40 BYTE): the length semantics do not matter to SQLite
+        } else {
+            if (atSymbol("("))
+                ++depth;
+            else if (atSymbol(")"))
+                --depth;
+            out += takeText();
+        }
+    }
+    return out;
+}
+
+QString OracleTranslator::createView(bool orReplace)
+{
+    take();
+    const QString name = ddlName();
+    if (orReplace)
+        m_result.statements << QStringLiteral("DROP VIEW IF EXISTS ") + name.trimmed();
+    QString out = QStringLiteral(" VIEW") + name;
+    if (atSymbol("(")) {
+        while (!atSymbol(")")) {
+            if (cur().kind == SqlTokenKind::End)
+                unexpected();
+            out += takeText();
+        }
+        out += takeText();
+    }
+    out += expectWord("AS");
+    OracleColumns columns;
+    out += selectStatement(nullptr, &columns);
+    if (atWord("WITH"))
+        unsupported(QStringLiteral("WITH %1 on a view").arg(peek().upper()));
+    rememberViewColumns(name.trimmed(), columns);
+    return out;
+}
+
+// SQLite declares no type for a computed view column (NVL(a.data, b.data)); the
+// types the adapter worked out are kept in oracle_view_columns for the catalog.
+void OracleTranslator::rememberViewColumns(const QString& view, const OracleColumns& columns)
+{
+    static const QHash<FieldType, QString> declarations{{FieldType::DateTime, "DATE"}, {FieldType::Integer, "INTEGER"},
+                                                        {FieldType::Float, "NUMBER"}, {FieldType::Text, "VARCHAR2"},
+                                                        {FieldType::Memo, "CLOB"}, {FieldType::Blob, "BLOB"}};
+    m_result.statements << QStringLiteral("CREATE TABLE IF NOT EXISTS oracle_view_columns (view_name TEXT NOT NULL, "
+                                          "column_name TEXT NOT NULL, column_type TEXT NOT NULL)")
+                        << QStringLiteral("DELETE FROM oracle_view_columns WHERE view_name = %1").arg(sqlLiteral(view));
+    if (!columns.known)
+        return;
+    for (int i = 0; i < columns.names.size(); ++i) {
+        const QString declaration = declarations.value(columns.types[size_t(i)]);
+        if (declaration.isEmpty())
+            continue;
+        m_result.statements << QStringLiteral("INSERT INTO oracle_view_columns VALUES (%1, %2, %3)")
+                                   .arg(sqlLiteral(view), sqlLiteral(columns.names[i].toLower()), sqlLiteral(declaration));
+    }
+}
+
+QString OracleTranslator::createIndex()
+{
+    QString out;
+    if (atWord("UNIQUE"))
+        out += takeText();
+    out += inOrder({expectWord("INDEX"), ddlName(), expectWord("ON"), ddlName()});
+    out += expectSymbol("(");
+    OracleScope scope(m_catalog, nullptr);
+    for (;;) {
+        out += condition(scope).full();
+        if (atWord("ASC") || atWord("DESC"))
+            out += takeText();
+        if (!atSymbol(","))
+            break;
+        out += takeText();
+    }
+    out += expectSymbol(")");
+    if (!atSymbol(";") && cur().kind != SqlTokenKind::End)
+        unsupported(QStringLiteral("index option %1").arg(cur().upper()));
+    return out;
+}
+
+// Sequences live in the table oracle_sequences (one row each); NEXTVAL and CURRVAL
+// are functions over it.
+QString OracleTranslator::createSequence()
+{
+    take();
+    const QString name = ddlName().trimmed();
+    QString start = QStringLiteral("1");
+    QString increment = QStringLiteral("1");
+    while (atName()) {
+        const QString option = cur().upper();
+        take();
+        if (option == QLatin1String("START")) {
+            expectWord("WITH");
+            start = sequenceNumber();
+        } else if (option == QLatin1String("INCREMENT")) {
+            expectWord("BY");
+            increment = sequenceNumber();
+        } else if (option == QLatin1String("MINVALUE") || option == QLatin1String("MAXVALUE") || option == QLatin1String("CACHE")) {
+            sequenceNumber();
+        } else if (!QSet<QString>{"NOMINVALUE", "NOMAXVALUE", "NOCACHE", "NOCYCLE", "ORDER", "NOORDER"}.contains(option)) {
+            unsupported(QStringLiteral("sequence option %1").arg(option));
+        }
+    }
+    m_result.statements << QStringLiteral(
+        "CREATE TABLE IF NOT EXISTS oracle_sequences (name TEXT PRIMARY KEY, next_value INTEGER NOT NULL, "
+        "increment INTEGER NOT NULL)");
+    return QStringLiteral("INSERT INTO oracle_sequences (name, next_value, increment) VALUES (%1, %2, %3)")
+        .arg(sqlLiteral(name), start, increment);
+}
+
+QString OracleTranslator::sequenceNumber()
+{
+    QString sign;
+    if (atSymbol("-"))
+        sign = take().body;
+    if (cur().kind != SqlTokenKind::Number)
+        unexpected();
+    return sign + take().body;
+}
+
+QString OracleTranslator::dropStatement()
+{
+    const QString lead = cur().lead;
+    take();
+    m_result.changesSchema = true;
+    const QString kind = cur().upper();
+    if (kind == QLatin1String("SEQUENCE")) {
+        take();
+        const QString name = ddlName().trimmed();
+        return lead + QStringLiteral("DELETE FROM oracle_sequences WHERE name = ") + sqlLiteral(name);
+    }
+    if (kind != QLatin1String("TABLE") && kind != QLatin1String("VIEW") && kind != QLatin1String("INDEX"))
+        unsupported(QStringLiteral("DROP %1").arg(kind));
+    QString out = lead + QStringLiteral("DROP ") + kind;
+    take();
+    out += ddlName();
+    if (atWord("CASCADE")) {
+        take();
+        expectWord("CONSTRAINTS");
+    }
+    if (atWord("PURGE"))
+        take();
+    return out;
+}
+
+} // namespace db
