@@ -11,6 +11,11 @@ function(talvo_add_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
   target_compile_options(${name} PRIVATE -Wall -Wextra)
   target_precompile_headers(${name} PRIVATE <QtCore>)
+  if(NOT ARG_STATIC)
+    # Installed beside each other in the private folder: each finds the others there.
+    set_target_properties(${name} PROPERTIES INSTALL_RPATH "$ORIGIN")
+    install(TARGETS ${name} LIBRARY DESTINATION ${TALVO_PRIVATE_LIBDIR})
+  endif()
 endfunction()
 
 # talvo_add_test(NAME LABEL SOURCES ... DEPS ...)

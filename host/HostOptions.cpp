@@ -3,6 +3,8 @@
 #include "db/ConnectionSettings.h"
 #include "host/ModuleLoader.h"
 
+#include "TalvoVersion.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QStandardPaths>
@@ -27,6 +29,22 @@ void fail(const QString& message)
 
 } // namespace
 
+bool HostOptions::asksOnlyForText(int argc, char** argv)
+{
+    static const QStringList textOptions{QStringLiteral("-h"), QStringLiteral("--help"), QStringLiteral("-?"),
+                                         QStringLiteral("--help-all"), QStringLiteral("-v"), QStringLiteral("--version")};
+    for (int i = 1; i < argc; ++i)
+        if (textOptions.contains(QString::fromLocal8Bit(argv[i])))
+            return true;
+    return false;
+}
+
+void HostOptions::describeApplication()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("talvo-host"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(TALVO_VERSION));
+}
+
 QString HostOptions::demoDatabasePath()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/talvo/demo.db");
@@ -37,24 +55,35 @@ bool HostOptions::parse(const QStringList& arguments, HostOptions& options, int&
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("TALVO host: loads the purchase-request module."));
     parser.addHelpOption();
+    parser.addVersionOption();
     const QCommandLineOption database({QStringLiteral("d"), QStringLiteral("database")},
-        QStringLiteral("Suite database file (default: the embedded demo database, created on first use)."), QStringLiteral("file"));
+        QStringLiteral("Suite database file (default: the demo database)."), QStringLiteral("file"));
     const QCommandLineOption user({QStringLiteral("u"), QStringLiteral("user")},
         QStringLiteral("Database user (default: the USER NAME setting)."), QStringLiteral("name"));
     const QCommandLineOption language({QStringLiteral("l"), QStringLiteral("language")},
-        QStringLiteral("Interface language: 1 Portuguese, 2 Spanish, 3 English."), QStringLiteral("n"), QStringLiteral("1"));
+        QStringLiteral("Language: 1 Portuguese, 2 Spanish, 3 English."), QStringLiteral("n"), QStringLiteral("1"));
     const QCommandLineOption company({QStringLiteral("c"), QStringLiteral("company")},
         QStringLiteral("Current company code."), QStringLiteral("n"), QStringLiteral("1"));
-    const QCommandLineOption modeless(QStringLiteral("modeless"), QStringLiteral("Open the screen modeless, from a main window."));
+    const QCommandLineOption modeless(QStringLiteral("modeless"), QStringLiteral("Open the screen from a main window."));
     const QCommandLineOption module(QStringLiteral("module"), QStringLiteral("Path of the module library."), QStringLiteral("path"));
-    parser.addOptions({database, user, language, company, modeless, module});
+    const QCommandLineOption verbose(QStringLiteral("verbose"),
+        QStringLiteral("Print each step and statement sent (no values)."));
+    const QCommandLineOption closeAfter(QStringLiteral("close-after"),
+        QStringLiteral("Close every window after ms, again and again."),
+        QStringLiteral("ms"));
+    parser.addOptions({database, user, language, company, modeless, module, verbose, closeAfter});
     if (!parser.parse(arguments)) {
         fail(parser.errorText());
         exitCode = 2;
         return false;
     }
-    if (parser.isSet(QStringLiteral("help"))) {
+    if (parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all"))) {
         std::fputs(qPrintable(parser.helpText()), stdout);
+        exitCode = 0;
+        return false;
+    }
+    if (parser.isSet(QStringLiteral("version"))) {
+        std::printf("talvo-host %s\n", TALVO_VERSION);
         exitCode = 0;
         return false;
     }
@@ -64,6 +93,12 @@ bool HostOptions::parse(const QStringList& arguments, HostOptions& options, int&
     options.password = settings.password;
     options.rolePassword = settings.rolePassword;
     options.modeless = parser.isSet(modeless);
+    options.verbose = parser.isSet(verbose);
+    if (parser.isSet(closeAfter) && !parseRange(parser.value(closeAfter), 1, 86400000, options.closeAfterMilliseconds)) {
+        fail(QStringLiteral("close-after must be a number of milliseconds"));
+        exitCode = 2;
+        return false;
+    }
     options.modulePath = parser.isSet(module) ? parser.value(module)
                                               : ModuleLoader::defaultPath(QCoreApplication::applicationDirPath());
     if (!parseRange(parser.value(language), 1, 3, options.language)) {

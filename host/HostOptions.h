@@ -15,9 +15,15 @@ struct HostOptions {
     int language = 1;
     int company = 1;
     bool modeless = false;
+    bool verbose = false;
+    int closeAfterMilliseconds = 0;  // 0: windows stay until the user closes them
 
     // Parses the arguments; prints help or an error and returns false when the host
     // should stop (exitCode tells how).
     static bool parse(const QStringList& arguments, HostOptions& options, int& exitCode);
     static QString demoDatabasePath();
+    // --help and --version print text and stop: they must work in a terminal
+    // without a display, so they are answered before the GUI application exists.
+    static bool asksOnlyForText(int argc, char** argv);
+    static void describeApplication();
 };

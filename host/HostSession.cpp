@@ -7,6 +7,7 @@
 #include "suite/SuiteInstaller.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -18,6 +19,16 @@ void run(const QString& sql, const QVariantMap& params = {})
     for (auto it = params.cbegin(); it != params.cend(); ++it)
         query.paramByName(it.key()).setValue(it.value());
     query.execSql();
+}
+
+// SQLite keeps the permissions of an existing file and gives its journals the
+// same, so the file is created empty and private before the database is built.
+void createPrivateFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw db::Exception(QStringLiteral("Não foi possível criar o arquivo %1: %2").arg(path, file.errorString()));
+    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
 }
 
 } // namespace
@@ -34,14 +45,31 @@ QString HostSession::databasePath() const
     return m_options.databaseFile.isEmpty() ? HostOptions::demoDatabasePath() : m_options.databaseFile;
 }
 
-void HostSession::ensureDemoDatabase(const QString& path) const
+// The demo database holds the suite's users and their password digests: its folder
+// and the file are the owner's only. It is built under a temporary name and renamed
+// when whole, so a start interrupted while creating it never leaves a half-written
+// database that the next start would open.
+void HostSession::ensureDemoDatabase(const QString& path)
 {
     if (!m_options.databaseFile.isEmpty() || QFileInfo::exists(path))
         return;
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    suite::DemoGenerator::Options demo;
-    demo.rolePassword = m_options.rolePassword;
-    suite::DemoGenerator(demo).createFile(path);
+    const QString folder = QFileInfo(path).absolutePath();
+    QDir().mkpath(folder);
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString creating = path + QStringLiteral(".creating");
+    QFile::remove(creating);
+    createPrivateFile(creating);
+    try {
+        suite::DemoGenerator::Options demo;
+        demo.rolePassword = m_options.rolePassword;
+        suite::DemoGenerator(demo).createFile(creating);
+    } catch (...) {
+        QFile::remove(creating);
+        throw;
+    }
+    if (!QFile::rename(creating, path))
+        throw db::Exception(QStringLiteral("Não foi possível criar o banco de demonstração em %1.").arg(path));
+    m_createdDemoDatabase = true;
 }
 
 void HostSession::open()

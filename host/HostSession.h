@@ -19,12 +19,16 @@ public:
     int handOverRowCount();
     db::ConnectionHandle* handle() const { return m_database.handle(); }
     db::Database& database() { return m_database; }
+    // True when this start created the embedded demo database (the first start
+    // without a configured database): the host tells the user once.
+    bool createdDemoDatabase() const { return m_createdDemoDatabase; }
+    QString databasePath() const;
 
 private:
     void prepareSession();
-    QString databasePath() const;
-    void ensureDemoDatabase(const QString& path) const;
+    void ensureDemoDatabase(const QString& path);
 
     HostOptions m_options;
     db::Database m_database;
+    bool m_createdDemoDatabase = false;
 };

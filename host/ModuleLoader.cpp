@@ -16,11 +16,15 @@ ModuleLoader::~ModuleLoader()
     unload();
 }
 
+// Installed, the module sits in the private library folder; in a build tree, in
+// lib/ beside bin/.
 QString ModuleLoader::defaultPath(const QString& applicationDir)
 {
-    const QString sibling = applicationDir + QStringLiteral("/../lib/") + kModuleFile;
-    if (QFileInfo::exists(sibling))
-        return QFileInfo(sibling).canonicalFilePath();
+    for (const QString& folder : {QStringLiteral("/../lib/talvo/"), QStringLiteral("/../lib/")}) {
+        const QString candidate = applicationDir + folder + kModuleFile;
+        if (QFileInfo::exists(candidate))
+            return QFileInfo(candidate).canonicalFilePath();
+    }
     return applicationDir + QLatin1Char('/') + kModuleFile;
 }
 

@@ -7,9 +7,11 @@
 #include "host/HostSession.h"
 #include "host/ModuleLoader.h"
 
+#include "db/ConnectionSettings.h"
 #include "db/StatementLog.h"
 
 #include <QApplication>
+#include <QMessageBox>
 #include <QTimer>
 #include <cstdio>
 
@@ -38,6 +40,27 @@ void closeWindowsAfter(int milliseconds)
     timer->start();
 }
 
+// Said once, on the start that created the demo database: the user learns where
+// the data lives and how to reach the company's database instead.
+void tellDemoDatabaseCreated(const HostSession& session, int language)
+{
+    const QString settings = db::ConnectionSettings::settingsFilePath();
+    const QStringList texts{
+        QStringLiteral("Nenhum banco de dados configurado: foi criado o banco de demonstração em %1.\n\n"
+                       "Para usar o banco da empresa, informe o servidor (SERVER NAME) em %2 "
+                       "ou na variável TALVO_SERVER_NAME."),
+        QStringLiteral("No hay base de datos configurada: se creó la base de demostración en %1.\n\n"
+                       "Para usar la base de la empresa, indique el servidor (SERVER NAME) en %2 "
+                       "o en la variable TALVO_SERVER_NAME."),
+        QStringLiteral("No database is configured: the demo database was created in %1.\n\n"
+                       "To use the company's database, give its server (SERVER NAME) in %2 "
+                       "or in the TALVO_SERVER_NAME variable.")};
+    const QString text = texts.at(qBound(1, language, 3) - 1).arg(session.databasePath(), settings);
+    std::printf("talvo-host: %s\n", qPrintable(text.section(QLatin1Char('\n'), 0, 0)));
+    std::fflush(stdout);
+    QMessageBox::information(nullptr, QStringLiteral("TALVO"), text);
+}
+
 int runHost(const HostOptions& options)
 {
     // Verbose runs show every statement beside the steps, the module's included:
@@ -47,6 +70,8 @@ int runHost(const HostOptions& options)
     HostSession session(options);
     session.open();
     step(QStringLiteral("connected"));
+    if (session.createdDemoDatabase())
+        tellDemoDatabaseCreated(session, options.language);
     ModuleLoader module(options.modulePath);
     module.load();
     step(QStringLiteral("module loaded"));
@@ -72,19 +97,21 @@ int runHost(const HostOptions& options)
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("talvo-host"));
-    QStringList arguments = QApplication::arguments();
-    g_verbose = arguments.removeAll(QStringLiteral("--verbose")) > 0;
-    const int closeAt = arguments.indexOf(QStringLiteral("--close-after"));
-    if (closeAt > 0 && closeAt + 1 < arguments.size()) {
-        closeWindowsAfter(arguments.at(closeAt + 1).toInt());
-        arguments.remove(closeAt, 2);
-    }
     HostOptions options;
     int exitCode = 0;
-    if (!HostOptions::parse(arguments, options, exitCode))
+    if (HostOptions::asksOnlyForText(argc, argv)) {
+        QCoreApplication app(argc, argv);
+        HostOptions::describeApplication();
+        HostOptions::parse(QCoreApplication::arguments(), options, exitCode);
         return exitCode;
+    }
+    QApplication app(argc, argv);
+    HostOptions::describeApplication();
+    if (!HostOptions::parse(QApplication::arguments(), options, exitCode))
+        return exitCode;
+    g_verbose = options.verbose;
+    if (options.closeAfterMilliseconds > 0)
+        closeWindowsAfter(options.closeAfterMilliseconds);
     try {
         return runHost(options);
     } catch (const std::exception& error) {

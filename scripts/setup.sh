@@ -9,6 +9,7 @@ PACKAGES=(
   libsqlite3-dev libpq-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   poppler-utils xvfb xauth fonts-dejavu-core tzdata libxml2-utils
+  dpkg-dev file lintian
 )
 
 missing=()

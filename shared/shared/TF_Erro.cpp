@@ -1,5 +1,7 @@
 #include "shared/TF_Erro.h"
 
+#include "TalvoVersion.h"
+
 #include "shared/ErrorArtwork.h"
 #include "shared/TF_ProcessarContabilizacaoInconsistencia.h"
 
@@ -225,7 +227,8 @@ QString TF_Erro::technicalInformation() const
     const QString contextLines =
         sContextoTecnico.isEmpty() ? QString() : sContextoTecnico.split(QLatin1Char('\n')).join(lineEnd) + lineEnd;
     return QStringLiteral("****** Mensagem Exibida ******") + lineEnd + shownLines + lineEnd + lineEnd
-           + QStringLiteral("****** Mensagem Técnica ******") + lineEnd + sMensagemTecnica + lineEnd + contextLines;
+           + QStringLiteral("****** Mensagem Técnica ******") + lineEnd + sMensagemTecnica + lineEnd + contextLines
+           + QStringLiteral("Versão: ") + QStringLiteral(TALVO_VERSION) + lineEnd;
 }
 
 void TF_Erro::Copiarinformaestcnicas1Click(QObject* /*Sender*/)

@@ -12,6 +12,7 @@
 #include "shared/Globals.h"
 #include "shared/TF_Erro.h"
 #include "shared/TF_ProcessarContabilizacaoInconsistencia.h"
+#include "TalvoVersion.h"
 #include "ui/Abort.h"
 #include "ui/Application.h"
 #include "ui/Memo.h"
@@ -198,7 +199,8 @@ TEST_F(ErrorWindowTest, CopiesTheShownAndTheTechnicalMessage)
                                               "\r\n"
                                               "\r\n"
                                               "****** Mensagem Técnica ******\r\n"
-                                              "ORA-20001: Saldo insuficiente no almoxarifado.\nRevise a quantidade.\r\n"));
+                                              "ORA-20001: Saldo insuficiente no almoxarifado.\nRevise a quantidade.\r\n"
+                                              "Versão: " TALVO_VERSION "\r\n"));
 }
 
 // Support needs to know which statement failed; the raw message stays what the
@@ -223,7 +225,7 @@ TEST_F(ErrorWindowTest, TheTechnicalTextNamesTheFailedStatementButNoValue)
                                                "Comando: ") + insert + QStringLiteral("\r\n")))
         << copied.toStdString();
     EXPECT_TRUE(copied.contains(QStringLiteral("Comando enviado: ")));
-    EXPECT_TRUE(copied.endsWith(QStringLiteral("Parâmetros: valor\r\n")));
+    EXPECT_TRUE(copied.endsWith(QStringLiteral("Parâmetros: valor\r\nVersão: " TALVO_VERSION "\r\n")));
     EXPECT_FALSE(copied.contains(QLatin1String("VALOR-DIGITADO")));
 }
 
@@ -352,7 +354,8 @@ TEST_P(AwkwardMessageTest, IsShownReadableAndCopiedExactly)
     EXPECT_TRUE(copied.startsWith(QStringLiteral("****** Mensagem Exibida ******\r\n")
                                   + QString(c.shown).replace(QLatin1Char('\n'), QLatin1String("\r\n"))
                                   + QStringLiteral("\r\n\r\n\r\n")));
-    EXPECT_TRUE(copied.endsWith(QStringLiteral("****** Mensagem Técnica ******\r\n") + c.raw + QStringLiteral("\r\n")));
+    EXPECT_TRUE(copied.endsWith(QStringLiteral("****** Mensagem Técnica ******\r\n") + c.raw
+                                + QStringLiteral("\r\nVersão: " TALVO_VERSION "\r\n")));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -13,6 +13,8 @@
 #include "db/DbError.h"
 #include "db/Exception.h"
 
+#include "TalvoVersion.h"
+
 #include <QCoreApplication>
 #include <QTextStream>
 #include <cstdio>
@@ -24,6 +26,8 @@ struct Arguments {
     QString user;
     QStringList statements;
     bool createDemo = false;
+    bool help = false;
+    bool version = false;
     int scale = 1;
     QString error;
 };
@@ -34,7 +38,13 @@ Arguments parseArguments(const QStringList& list)
     args.user = db::ConnectionSettings::load().userName;
     for (int i = 1; i < list.size(); ++i) {
         const QString& arg = list.at(i);
-        if (arg == QLatin1String("--create-demo")) {
+        if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
+            args.help = true;
+            return args;
+        } else if (arg == QLatin1String("--version") || arg == QLatin1String("-v")) {
+            args.version = true;
+            return args;
+        } else if (arg == QLatin1String("--create-demo")) {
             args.createDemo = true;
         } else if ((arg == QLatin1String("--scale") || arg == QLatin1String("--user")) && i + 1 < list.size()) {
             const QString value = list.at(++i);
@@ -59,6 +69,18 @@ Arguments parseArguments(const QStringList& list)
                                     "talvo-sql --create-demo ARQUIVO [--scale N]");
     return args;
 }
+
+const char* const kHelp =
+    "Uso: talvo-sql [--user NOME] ARQUIVO [INSTRUÇÃO ...]\n"
+    "     talvo-sql --create-demo ARQUIVO [--scale N]\n"
+    "Executa instruções SQL do dialeto Oracle num banco da suíte (sem instruções: lê a entrada padrão).\n"
+    "\n"
+    "Opções:\n"
+    "  --user NOME      usuário do banco (padrão: TALVO_USER_NAME ou o arquivo de configuração)\n"
+    "  --create-demo    cria o banco de demonstração da suíte em ARQUIVO\n"
+    "  --scale N        tamanho do banco de demonstração (1 = o padrão; 100 = cerca de 100.000 solicitações)\n"
+    "  -h, --help       mostra esta ajuda\n"
+    "  -v, --version    mostra a versão\n";
 
 int createDemo(const Arguments& args, QTextStream& out, QTextStream& err)
 {
@@ -121,6 +143,10 @@ int main(int argc, char** argv)
     QTextStream out(stdout);
     QTextStream err(stderr);
     const Arguments args = parseArguments(app.arguments());
+    if (args.help || args.version) {
+        out << (args.help ? QString::fromUtf8(kHelp) : QStringLiteral("talvo-sql %1\n").arg(QStringLiteral(TALVO_VERSION)));
+        return 0;
+    }
     if (!args.error.isEmpty()) {
         err << args.error << '\n';
         return 2;
