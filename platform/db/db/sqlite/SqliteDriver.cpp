@@ -20,7 +20,19 @@ QString parameter(const QStringList& params, const QString& name)
     return {};
 }
 
-sqlite3* openFile(const QString& path)
+// How long a statement waits for another workstation's save on the same file
+// before it fails with "database is locked" (worded for the user as busy, try
+// again): long enough for a save, short enough that nobody thinks the program hung.
+constexpr int kDefaultLockTimeoutMs = 5000;
+
+int lockTimeout(const QStringList& params)
+{
+    bool ok = false;
+    const int value = parameter(params, QStringLiteral("LOCK TIMEOUT")).toInt(&ok);
+    return ok && value >= 0 ? value : kDefaultLockTimeoutMs;
+}
+
+sqlite3* openFile(const QString& path, int lockTimeoutMs)
 {
     sqlite3* handle = nullptr;
     // A connection is only ever used by the thread of its session, so SQLite's own
@@ -33,8 +45,7 @@ sqlite3* openFile(const QString& path)
         throw DbError(QStringLiteral("%1: %2").arg(message, path), ErrorCategory::Connection);
     }
     sqlite3_extended_result_codes(handle, 1);
-    // Another connection on the same file (a second program) holds a lock only briefly.
-    sqlite3_busy_timeout(handle, 5000);
+    sqlite3_busy_timeout(handle, lockTimeoutMs);
     return handle;
 }
 
@@ -45,7 +56,7 @@ std::shared_ptr<NativeConnection> SqliteDriver::connect(const QStringList& param
     const QString path = parameter(params, QStringLiteral("SERVER NAME"));
     if (path.isEmpty())
         throw DbError(QStringLiteral("SERVER NAME (the database file) is not set"), ErrorCategory::Connection);
-    auto connection = std::make_shared<SqliteConnection>(openFile(path), parameter(params, QStringLiteral("USER NAME")));
+    auto connection = std::make_shared<SqliteConnection>(openFile(path, lockTimeout(params)), parameter(params, QStringLiteral("USER NAME")));
     // Oracle enforces foreign keys and compares text with case.
     connection->execNative("PRAGMA foreign_keys = ON");
     connection->execNative("PRAGMA case_sensitive_like = ON");
