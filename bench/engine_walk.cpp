@@ -57,7 +57,8 @@ void buildTable()
     for (int i = 1; i <= rowCount; ++i) {
         const std::string label = "Material de consumo " + std::to_string(i);
         sqlite3_bind_int64(insert, 1, i);
-        sqlite3_bind_double(insert, 2, i * 1.25);
+        // Prices in cents (12.34, 0.07 ...): decimal amounts no binary fraction holds exactly.
+        sqlite3_bind_double(insert, 2, double(i % 99991) / 100.0 + 0.07);
         sqlite3_bind_text(insert, 3, label.c_str(), int(label.size()), SQLITE_TRANSIENT);
         sqlite3_bind_double(insert, 4, firstDay + (i % 1500) + 0.5);
         check(sqlite3_step(insert), handle);

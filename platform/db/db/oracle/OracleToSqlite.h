@@ -41,7 +41,15 @@ struct SqliteTranslation {
     bool usesSequences = false;
     // Schemas a CREATE statement introduces (CREATE TABLE talvo.x registers talvo).
     QStringList createdSchemas;
+    // Tables whose columns the statement created or added: the driver makes their
+    // declared sizes hold (VARCHAR2(n), NUMBER(p,s)) once it has run.
+    QStringList sizedTables;
 };
+
+// The triggers that hold a table's declared sizes on SQLite (made by the driver from
+// the declared types, see SqliteColumnRules): named here, so that DDL changing the
+// table's columns can drop them first.
+QStringList columnRuleTriggers(const QString& mappedTable);
 
 // The types of the values bound to a statement's parameters, by lower-case name.
 using ParameterTypes = QHash<QString, FieldType>;
