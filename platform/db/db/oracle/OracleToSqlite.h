@@ -59,7 +59,11 @@ using ParameterTypes = QHash<QString, FieldType>;
 // package members, anonymous blocks of calls, NVL, DECODE, TRUNC, TO_CHAR, TO_DATE,
 // ADD_MONTHS, LAST_DAY, RPAD, SUBSTR, LISTAGG ... WITHIN GROUP, MINUS, date
 // arithmetic in days, DELETE without FROM, SET ROLE ... IDENTIFIED BY ..., comments
-// kept. Anything it does not know fails with DbError (Syntax) naming the construct.
+// kept; NUMBER arithmetic in decimal; ANSI date literals, INSTR, TRIM ... FROM,
+// TRANSLATE, CONCAT, ROUND of dates, WITH, ROWNUM as a limit or a row number,
+// CONNECT BY LEVEL as a row generator, ALTER TABLE ADD/DROP/RENAME COLUMN, ALTER
+// SESSION SET NLS_DATE_LANGUAGE. Anything it does not know fails with DbError
+// (Syntax) naming the construct.
 class OracleToSqlite {
 public:
     explicit OracleToSqlite(const OracleCatalog& catalog) : m_catalog(catalog) {}
