@@ -3,6 +3,8 @@
 // (its console, through the engine, on a fresh database per row). When a user's
 // statement behaves differently from Oracle, it joins the table of its kind.
 #include "SqlConsole.h"
+#include "db/Decimal.h"
+#include "db/Param.h"
 #include "test_case_name.h"
 #include "test_database_fixture.h"
 
@@ -240,6 +242,38 @@ INSTANTIATE_TEST_SUITE_P(
         Conformance{"a column's size cannot change in place", "ALTER TABLE talvo.preco MODIFY (nome VARCHAR2(20))",
                     "refused: ALTER TABLE ... MODIFY"}),
     caseName<Conformance>);
+
+class DecimalFields : public EngineTest {
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        exec(QStringLiteral("CREATE TABLE talvo.preco (codigo NUMBER(10), valor NUMBER(15,2), taxa NUMBER)"));
+        for (const char* value : {"0.1", "0.2", "0.3"})
+            exec(QStringLiteral("INSERT INTO talvo.preco (codigo, valor) VALUES (1, %1)").arg(QLatin1String(value)));
+    }
+};
+
+// Prices read from fields used to add up to 0.6000000000000001 through asFloat().
+TEST_F(DecimalFields, addUpExactlyAsDecimals)
+{
+    auto q = query(QStringLiteral("select valor from talvo.preco"));
+    q->open();
+    db::Decimal total;
+    for (q->first(); !q->eof(); q->next())
+        total = total + q->field(0).asDecimal();
+    EXPECT_EQ(total.toString(), QStringLiteral("0.6"));
+    EXPECT_EQ(total.toDouble(), 0.6);
+}
+
+// A number computed in binary by the caller (0.1 + 0.2) is stored as the decimal it stands for.
+TEST_F(DecimalFields, aBoundNumberEntersAsItsDecimal)
+{
+    auto insert = query(QStringLiteral("insert into talvo.preco (codigo, taxa) values (2, :taxa)"));
+    insert->paramByName(QStringLiteral("taxa")).setAsFloat(0.1 + 0.2);
+    insert->execSql();
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from talvo.preco where taxa = 0.3")).toInt(), 1);
+}
 
 class OracleErrors : public EngineTest {};
 
