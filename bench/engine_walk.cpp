@@ -1,8 +1,10 @@
 // Opens a 100,000-row query through the engine and walks it with next(), next to
 // stepping the same statement with the raw SQLite C API and reading each column, in
-// one run. Prints engine time / raw time (goal: at most 1.5), the same ratio for a
-// walk that also reads every field as a QVariant, and the memory the engine holds
-// for the rows.
+// one run. The amounts are prices in cents, decimals a binary fraction does not hold
+// exactly. Prints engine time / raw time (goal: at most 1.5); for a walk that also
+// reads every field as a QVariant, as a grid does, the ratio to the raw API making
+// the same values of the same columns (goal: at most 1.5) and to the bare raw loop;
+// and the memory the engine holds for the rows.
 #include "db/Database.h"
 #include "db/Julian.h"
 #include "db/Query.h"
@@ -57,7 +59,8 @@ void buildTable()
     for (int i = 1; i <= rowCount; ++i) {
         const std::string label = "Material de consumo " + std::to_string(i);
         sqlite3_bind_int64(insert, 1, i);
-        sqlite3_bind_double(insert, 2, i * 1.25);
+        // Prices in cents (12.34, 0.07 ...): decimal amounts no binary fraction holds exactly.
+        sqlite3_bind_double(insert, 2, double(i % 99991) / 100.0 + 0.07);
         sqlite3_bind_text(insert, 3, label.c_str(), int(label.size()), SQLITE_TRANSIENT);
         sqlite3_bind_double(insert, 4, firstDay + (i % 1500) + 0.5);
         check(sqlite3_step(insert), handle);
@@ -106,6 +109,34 @@ void BM_RawSqliteWalk(benchmark::State& state)
     sqlite3_close(handle);
 }
 
+// The raw API reading the same columns as a grid gets them: each value of each row
+// made into the QVariant the engine's fields give (the number, the text as a QString,
+// the Julian day as a QDateTime).
+void BM_RawSqliteWalkMakingValues(benchmark::State& state)
+{
+    sqlite3* handle = nullptr;
+    check(sqlite3_open_v2(databasePath().toUtf8().constData(), &handle,
+                          SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr),
+          handle);
+    for (auto _ : state) {
+        sqlite3_stmt* statement = nullptr;
+        check(sqlite3_prepare_v2(handle, selectSql, -1, &statement, nullptr), handle);
+        qint64 rows = 0;
+        while (sqlite3_step(statement) == SQLITE_ROW) {
+            benchmark::DoNotOptimize(QVariant::fromValue<qint64>(sqlite3_column_int64(statement, 0)));
+            benchmark::DoNotOptimize(QVariant(sqlite3_column_double(statement, 1)));
+            const char* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 2));
+            benchmark::DoNotOptimize(QVariant(QString::fromUtf8(text, sqlite3_column_bytes(statement, 2))));
+            benchmark::DoNotOptimize(QVariant(db::fromJulian(sqlite3_column_double(statement, 3))));
+            ++rows;
+        }
+        sqlite3_finalize(statement);
+        if (rows != rowCount)
+            state.SkipWithError("wrong row count");
+    }
+    sqlite3_close(handle);
+}
+
 // Opens the query and walks it with next() to the end; every row is fetched and
 // stored on the way. With readFields, every field of every row is also read as a
 // QVariant.
@@ -144,6 +175,7 @@ void BM_EngineWalkReadingFields(benchmark::State& state)
 }
 
 BENCHMARK(BM_RawSqliteWalk)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RawSqliteWalkMakingValues)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EngineWalk)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EngineWalkReadingFields)->Unit(benchmark::kMillisecond);
 // Keeps the mean real time of each benchmark for the closing ratio.
@@ -188,15 +220,16 @@ int main(int argc, char** argv)
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     // CPU time is the fairer figure on a machine shared with other work.
-    const auto ratio = [&](const char* name, const char* goal) {
-        const double raw = reporter.cpuTimes["BM_RawSqliteWalk"];
+    const auto ratio = [&](const char* name, const char* rawName, const char* goal) {
+        const double raw = reporter.cpuTimes[rawName];
         const double engine = reporter.cpuTimes[name];
         if (raw > 0 && engine > 0)
-            std::printf("%s / raw SQLite: %.2f CPU time, %.2f real time%s\n", name, engine / raw,
-                        reporter.times[name] / reporter.times["BM_RawSqliteWalk"], goal);
+            std::printf("%s / %s: %.2f CPU time, %.2f real time%s\n", name, rawName, engine / raw,
+                        reporter.times[name] / reporter.times[rawName], goal);
     };
-    ratio("BM_EngineWalk", " (goal: at most 1.50)");
-    ratio("BM_EngineWalkReadingFields", "");
+    ratio("BM_EngineWalk", "BM_RawSqliteWalk", " (goal: at most 1.50)");
+    ratio("BM_EngineWalkReadingFields", "BM_RawSqliteWalkMakingValues", " (goal: at most 1.50)");
+    ratio("BM_EngineWalkReadingFields", "BM_RawSqliteWalk", " (the raw loop makes no values)");
     printRowMemory();
     benchmark::Shutdown();
     return 0;

@@ -3,6 +3,7 @@
 #include "suite/RawQuery.h"
 #include "suite/ServerArgs.h"
 
+#include "db/Decimal.h"
 #include "db/sqlite/SqliteConnection.h"
 
 namespace suite {
@@ -33,7 +34,7 @@ QVariant MaterialsPackage::stockOnHand(SqliteConnection& c, const QVariantList& 
     if (!material || !warehouse || !date)
         return {};
     return RawQuery::scalar(c.raw(), QStringLiteral(
-        "SELECT ifnull(sum(CASE tipo WHEN 'E' THEN quantidade ELSE -quantidade END), 0)"
+        "SELECT ifnull(oracle_sum(CASE tipo WHEN 'E' THEN quantidade ELSE -quantidade END), 0)"
         "  FROM talvo_mat__movimento_estoque"
         " WHERE codigo_material = ?1 AND codigo_almoxarifado = ?2 AND data <= ?3"),
         {*material, *warehouse, *date});
@@ -43,7 +44,7 @@ QVariant MaterialsPackage::issuedBetween(SqliteConnection& c, qint64 material, d
                                          qint64 company)
 {
     return RawQuery::scalar(c.raw(), QStringLiteral(
-        "SELECT ifnull(sum(m.quantidade), 0)"
+        "SELECT ifnull(oracle_sum(m.quantidade), 0)"
         "  FROM talvo_mat__movimento_estoque m"
         "  JOIN talvo_mat__almoxarifado a ON a.codigo_almoxarifado = m.codigo_almoxarifado"
         " WHERE m.codigo_material = ?1 AND m.tipo = 'S'"
@@ -74,7 +75,7 @@ QVariant MaterialsPackage::quarterlyAverageConsumption(SqliteConnection& c, cons
     const double from = ServerArgs::monthStart(*date, -3);
     const double to = ServerArgs::monthStart(*date, 0);
     const double total = issuedBetween(c, *material, from, to, anyOrCode(args, 2)).toDouble();
-    return total / 3.0;
+    return db::Decimal::fromDouble(total).dividedBy(db::Decimal::fromInteger(3)).toDouble();
 }
 
 QVariant MaterialsPackage::averageCost(SqliteConnection& c, const QVariantList& list)
@@ -85,10 +86,10 @@ QVariant MaterialsPackage::averageCost(SqliteConnection& c, const QVariantList& 
     if (!material || !date)
         return {};
     // Weighted by quantity over every priced receipt up to the date; no receipt, no
-    // cost. Whole quantities and prices are stored as integers: * 1.0 keeps the
-    // division from truncating.
+    // cost. Computed as Oracle's NUMBER is (the engine's oracle_* functions): a sum
+    // of prices in binary would be off in its last digits.
     return RawQuery::scalar(c.raw(), QStringLiteral(
-        "SELECT sum(m.quantidade * m.valor_unitario) * 1.0 / sum(m.quantidade)"
+        "SELECT oracle_div(oracle_sum(oracle_mul(m.quantidade, m.valor_unitario)), nullif(oracle_sum(m.quantidade), 0))"
         "  FROM talvo_mat__movimento_estoque m"
         "  JOIN talvo_mat__almoxarifado a ON a.codigo_almoxarifado = m.codigo_almoxarifado"
         " WHERE m.codigo_material = ?1 AND m.tipo = 'E' AND m.valor_unitario IS NOT NULL"
@@ -106,7 +107,7 @@ QVariant MaterialsPackage::pendingRequestQuantity(SqliteConnection& c, const QVa
     // Other requests still waiting for purchasing: approved or awaiting approval,
     // not taken by a purchase item, not written off, dated up to the date.
     return RawQuery::scalar(c.raw(), QStringLiteral(
-        "SELECT ifnull(sum(s.quantidade), 0)"
+        "SELECT ifnull(oracle_sum(s.quantidade), 0)"
         "  FROM talvo_mat__solicitacao_compra s"
         " WHERE s.codigo_material = ?1"
         "   AND (?2 = 0 OR s.codigo_almoxarifado = ?2)"
@@ -147,7 +148,7 @@ QVariant MaterialsPackage::pendingOrderQuantity(SqliteConnection& c, const QVari
     if (!material)
         return {};
     return RawQuery::scalar(c.raw(), QStringLiteral(
-        "SELECT ifnull(sum(i.quantidade - i.quantidade_recebida), 0)"
+        "SELECT ifnull(oracle_sum(oracle_sub(i.quantidade, i.quantidade_recebida)), 0)"
         "  FROM talvo_mat__item_ordem_compra i"
         "  JOIN talvo_mat__ordem_compra o"
         "    ON o.ano_ordem_compra = i.ano_ordem_compra AND o.numero_ordem_compra = i.numero_ordem_compra"

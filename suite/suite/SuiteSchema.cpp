@@ -3,6 +3,7 @@
 #include "suite/RawQuery.h"
 
 #include "db/DbError.h"
+#include "db/sqlite/SqliteColumnRules.h"
 #include "db/sqlite/SqliteConnection.h"
 
 #include <QFile>
@@ -22,6 +23,7 @@ void SuiteSchema::createTables(sqlite3* handle)
 {
     RawQuery::execScript(handle, script(QStringLiteral("schema")));
     RawQuery::execScript(handle, script(QStringLiteral("views")));
+    db::SqliteColumnRules::installAll(handle);  // the declared sizes hold, as in Oracle
 }
 
 void SuiteSchema::createTriggers(sqlite3* handle)

@@ -410,7 +410,7 @@ TEST_P(Untranslatable, failsNamingTheConstruct)
 
 INSTANTIATE_TEST_SUITE_P(
     Oracle, Untranslatable,
-    ::testing::Values(Refusal{"SELECT ROWNUM FROM DUAL", "ROWNUM"},
+    ::testing::Values(Refusal{"SELECT nome FROM talvo_mat.material WHERE ROWNUM > 1", "ROWNUM"},
                       Refusal{"select a.nome from talvo_mat.material a, talvo_mat.material b where a.grupo = b.grupo(+)", "(+)"},
                       Refusal{"BEGIN IF 1 = 1 THEN NULL; END IF; END;", "PL/SQL IF"},
                       Refusal{"DECLARE x NUMBER; BEGIN NULL; END;", "DECLARE"},

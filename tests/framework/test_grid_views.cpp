@@ -9,6 +9,7 @@
 #include "grid/Band.h"
 #include "grid/BandedTableView.h"
 #include "grid/Column.h"
+#include "grid/FooterSummary.h"
 #include "grid/GridHeader.h"
 #include "grid/GridModel.h"
 #include "grid/HandlerRunner.h"
@@ -305,6 +306,15 @@ TEST_F(GridViews, CustomDrawColoursEachRowByItsOwnSituationWithoutMovingTheRecor
 
     EXPECT_EQ(m_query.recNo(), 1);
     EXPECT_EQ(scrolls, 0) << "painting raised no dataset events";
+}
+
+// A thousand prices of 0.10 used to add up to 99.9999999999986 in binary.
+TEST_F(GridViews, FooterSumAddsDecimalsExactly)
+{
+    db::Query query(kConnection);
+    query.sql().setText(QStringLiteral("SELECT 0.1 price FROM DUAL CONNECT BY LEVEL <= 1000"));
+    query.open();
+    EXPECT_EQ(grid::FooterSummary::compute(query, 0, grid::SummaryKind::Sum), 100.0);
 }
 
 TEST_F(GridViews, FailingCustomDrawIsReportedOnceAfterThePaint)

@@ -124,8 +124,9 @@ public:
         m_database.setDriverName("SQLITE");
         m_database.params() << "SERVER NAME=:memory:";
         m_database.open();
+        // A description may be longer than any VARCHAR2 holds (a memo of several pages): a CLOB.
         m_database.execute("create table material (codigo number(6), nome varchar2(60), valor number(12,2), "
-                           "data date, descricao varchar2(4000), tipo number(1))");
+                           "data date, descricao clob, tipo number(1))");
     }
 
     void insert(int codigo, const QString& nome, double valor, const QDateTime& data = {},

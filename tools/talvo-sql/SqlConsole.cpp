@@ -1,6 +1,7 @@
 #include "SqlConsole.h"
 
 #include "db/Database.h"
+#include "db/Decimal.h"
 #include "db/Exception.h"
 #include "db/Query.h"
 
@@ -35,7 +36,7 @@ QString SqlConsole::cellText(const QVariant& value)
     switch (value.typeId()) {
     case QMetaType::QDateTime: return value.toDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
     case QMetaType::QDate: return value.toDate().toString(QStringLiteral("dd/MM/yyyy 00:00:00"));
-    case QMetaType::Double: return QString::number(value.toDouble(), 'g', 15);
+    case QMetaType::Double: return db::Decimal::fromDouble(value.toDouble()).oracleText();  // as SQL*Plus shows it: .5
     case QMetaType::QByteArray: return QStringLiteral("<BLOB %1 bytes>").arg(value.toByteArray().size());
     default: return value.toString();
     }

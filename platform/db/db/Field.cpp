@@ -43,6 +43,24 @@ qint64 Field::asInteger() const
     return valueToInteger(value());
 }
 
+Decimal Field::asDecimal() const
+{
+    const QVariant v = value();
+    if (isNullValue(v))
+        return {};
+    switch (v.typeId()) {
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+        return Decimal::fromInteger(v.toLongLong());
+    case QMetaType::Double:
+        return Decimal::fromDouble(v.toDouble());
+    default:
+        if (const auto parsed = Decimal::parse(valueToText(v)))
+            return *parsed;
+        return Decimal::fromDouble(valueToFloat(v));  // the user's own notation (1.234,5), or DbError
+    }
+}
+
 QDateTime Field::asDateTime() const
 {
     return valueToDateTime(value());
@@ -109,6 +127,14 @@ void Field::setAsFloat(double v)
 void Field::setAsInteger(qint64 v)
 {
     setValue(QVariant(v));
+}
+
+void Field::setAsDecimal(const Decimal& v)
+{
+    if (const auto whole = v.toInteger())
+        setValue(QVariant(*whole));
+    else
+        setValue(QVariant(v.toDouble()));
 }
 
 void Field::setAsDateTime(const QDateTime& v)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "db/Decimal.h"
 #include "db/FieldType.h"
 
 #include <QByteArray>
@@ -33,6 +34,10 @@ public:
     QString asString() const;   // null -> ""; dates with the short date format (and time when not midnight)
     double asFloat() const;     // null -> 0; text converted, DbError when it is not a number
     qint64 asInteger() const;
+    // A number as the decimal it stands for (see Decimal.h): add, subtract and
+    // multiply these, never asFloat(), where money or quantities are summed.
+    // null -> 0; text converted, DbError when it is not a number.
+    Decimal asDecimal() const;
     QDateTime asDateTime() const;  // null -> invalid; a number is read as a Julian day
     QByteArray asBytes() const;
     bool asBoolean() const;
@@ -50,6 +55,7 @@ public:
     void setAsString(const QString& text);  // parsed by type; "" -> null; DbError when not convertible
     void setAsFloat(double v);
     void setAsInteger(qint64 v);
+    void setAsDecimal(const Decimal& v);  // kept as a whole number when whole, else as its 15 significant digits
     void setAsDateTime(const QDateTime& v);
     void setAsBytes(const QByteArray& v);
     void clear();

@@ -6,6 +6,7 @@ namespace db {
 
 namespace {
 constexpr qint64 msecsPerDay = 86400000;
+constexpr double unixEpochJulianDay = 2440587.5;
 }
 
 double toJulian(const QDateTime& dateTime)
@@ -20,15 +21,11 @@ QDateTime fromJulian(double julianDay)
 {
     if (!std::isfinite(julianDay))
         return {};
-    const double shifted = julianDay + 0.5;
-    qint64 day = qint64(std::floor(shifted));
-    // Rounded to the millisecond: a REAL day count carries binary noise in its fraction.
-    qint64 msecs = qint64(std::llround((shifted - double(day)) * double(msecsPerDay)));
-    if (msecs >= msecsPerDay) {
-        ++day;
-        msecs -= msecsPerDay;
-    }
-    return wallClock(QDate::fromJulianDay(day), QTime::fromMSecsSinceStartOfDay(int(msecs)));
+    // Milliseconds from 1970-01-01 00:00 (Julian day 2440587.5), rounded: a REAL day
+    // count carries binary noise in its fraction. Made from the count directly, the
+    // value costs a grid reading dates far less than a date and a time put together.
+    const double msecs = std::round((julianDay - unixEpochJulianDay) * double(msecsPerDay));
+    return QDateTime::fromMSecsSinceEpoch(qint64(msecs), Qt::UTC);
 }
 
 QDateTime wallClock(const QDate& date, const QTime& time)

@@ -1,7 +1,8 @@
 #include "db/oracle/OracleFormat.h"
 
-#include "db/Julian.h"
 #include "db/DbError.h"
+#include "db/Decimal.h"
+#include "db/Julian.h"
 
 #include <QLocale>
 #include <cmath>
@@ -10,9 +11,34 @@ namespace db {
 
 namespace {
 
+// "ORA-01843: ..." carries 1843 as its native code, as Oracle's driver reports it.
 DbError formatError(const QString& ora)
 {
-    return DbError(ora, ErrorCategory::Other);
+    return DbError(ora, ErrorCategory::Other, ora.mid(4, 5).toInt());
+}
+
+bool isNameElement(const QString& element)
+{
+    return element == QLatin1String("MONTH") || element == QLatin1String("MON") || element == QLatin1String("DAY")
+           || element == QLatin1String("DY");
+}
+
+// A name follows the case the element was written in: MONTH, Month, month.
+QString inCaseOf(const QString& written, const QString& name)
+{
+    if (written.at(0).isLower())
+        return name.toLower();
+    if (written.size() > 1 && written.at(1).isLower()) {
+        QString out = name.toLower();
+        bool start = true;
+        for (QChar& c : out) {
+            if (start && c.isLetter())
+                c = c.toUpper();
+            start = !c.isLetter();
+        }
+        return out;
+    }
+    return name;
 }
 
 // Longest element first, so "MONTH" wins over "MON" and "MM".
@@ -34,20 +60,7 @@ QString OracleFormat::numberText(double value)
 {
     if (std::isnan(value) || std::isinf(value))
         return QStringLiteral("~");
-    if (value == std::floor(value) && std::fabs(value) < 1e15)
-        return QString::number(qint64(value));
-    QString text = QString::number(value, 'f', 15 - int(std::floor(std::log10(std::fabs(value)))) - 1);
-    if (text.contains(QLatin1Char('.'))) {
-        while (text.endsWith(QLatin1Char('0')))
-            text.chop(1);
-        if (text.endsWith(QLatin1Char('.')))
-            text.chop(1);
-    }
-    if (text.startsWith(QLatin1String("0.")))
-        text.remove(0, 1);
-    else if (text.startsWith(QLatin1String("-0.")))
-        text.remove(1, 1);
-    return text;
+    return Decimal::fromDouble(value).oracleText();
 }
 
 // Number models of digits (9, 0), separators (. , D G) and FM; a position is kept
@@ -99,7 +112,7 @@ QString OracleFormat::formatNumber(double value, const QString& format)
     return QString(pad, QLatin1Char(' ')) + (value < 0 ? QStringLiteral("-") : QStringLiteral(" ")) + trimmed;
 }
 
-QString OracleFormat::formatDate(const QDateTime& value, const QString& format)
+QString OracleFormat::formatDate(const QDateTime& value, const QString& format, const QString& language)
 {
     QString out;
     bool fill = false;
@@ -119,8 +132,10 @@ QString OracleFormat::formatDate(const QDateTime& value, const QString& format)
         }
         bool matched = false;
         for (const QString& element : dateElements()) {
-            if (format.mid(i, element.size()).compare(element, Qt::CaseInsensitive) == 0) {
-                out += dateElement(value, element, fill);
+            const QString written = format.mid(i, element.size());
+            if (written.compare(element, Qt::CaseInsensitive) == 0) {
+                out += isNameElement(element) ? inCaseOf(written, dateName(value, element, fill, language))
+                                              : dateElement(value, element, fill);
                 i += int(element.size());
                 matched = true;
                 break;
@@ -140,7 +155,6 @@ QString OracleFormat::dateElement(const QDateTime& value, const QString& element
 {
     const QDate d = value.date();
     const QTime t = value.time();
-    const QLocale english(QLocale::English);
     const auto number = [fillMode](int v, int width) {
         return fillMode ? QString::number(v) : QStringLiteral("%1").arg(v, width, 10, QLatin1Char('0'));
     };
@@ -158,15 +172,58 @@ QString OracleFormat::dateElement(const QDateTime& value, const QString& element
     if (element == QLatin1String("Q")) return QString::number((d.month() - 1) / 3 + 1);
     if (element == QLatin1String("D")) return QString::number(d.dayOfWeek() % 7 + 1);  // Sunday is 1
     if (element == QLatin1String("J")) return QString::number(d.toJulianDay());
-    if (element == QLatin1String("MON")) return english.monthName(d.month(), QLocale::ShortFormat).toUpper();
-    if (element == QLatin1String("MONTH")) {
-        const QString name = english.monthName(d.month()).toUpper();
-        return fillMode ? name : name.leftJustified(9);
-    }
-    if (element == QLatin1String("DY")) return english.dayName(d.dayOfWeek(), QLocale::ShortFormat).toUpper();
-    const QString day = english.dayName(d.dayOfWeek()).toUpper();
-    return fillMode ? day : day.leftJustified(9);
+    throw formatError(QStringLiteral("ORA-01821: date format not recognized"));
 }
+
+// Month and day names in the session's date language: Brazilian Portuguese unless
+// ENGLISH or AMERICAN is asked for. Without FM a name is padded to the longest
+// name of its kind in that language, as Oracle pads it.
+QString OracleFormat::dateName(const QDateTime& value, const QString& element, bool fillMode, const QString& language)
+{
+    static const QStringList months{"JANEIRO", "FEVEREIRO", "MARÇO", "ABRIL", "MAIO", "JUNHO", "JULHO",
+                                    "AGOSTO", "SETEMBRO", "OUTUBRO", "NOVEMBRO", "DEZEMBRO"};
+    static const QStringList shortMonths{"JAN", "FEV", "MAR", "ABR", "MAI", "JUN", "JUL", "AGO", "SET", "OUT", "NOV", "DEZ"};
+    static const QStringList days{"SEGUNDA-FEIRA", "TERÇA-FEIRA", "QUARTA-FEIRA", "QUINTA-FEIRA", "SEXTA-FEIRA",
+                                  "SÁBADO", "DOMINGO"};
+    static const QStringList shortDays{"SEG", "TER", "QUA", "QUI", "SEX", "SÁB", "DOM"};
+    const QString lang = language.trimmed().toUpper();
+    const bool english = lang == QLatin1String("ENGLISH") || lang == QLatin1String("AMERICAN");
+    const QLocale locale(QLocale::English);
+    const QDate d = value.date();
+    if (element == QLatin1String("MON"))
+        return english ? locale.monthName(d.month(), QLocale::ShortFormat).toUpper() : shortMonths[d.month() - 1];
+    if (element == QLatin1String("DY"))
+        return english ? locale.dayName(d.dayOfWeek(), QLocale::ShortFormat).toUpper() : shortDays[d.dayOfWeek() - 1];
+    const bool month = element == QLatin1String("MONTH");
+    const QString name = month ? (english ? locale.monthName(d.month()).toUpper() : months[d.month() - 1])
+                               : (english ? locale.dayName(d.dayOfWeek()).toUpper() : days[d.dayOfWeek() - 1]);
+    const int width = english ? 9 : (month ? 9 : 13);
+    return fillMode ? name : name.leftJustified(width);
+}
+
+// Each impossible field has its own Oracle error; a day that exists in no month
+// (32) is ORA-01847, one that does not exist in this month (31/02) ORA-01839.
+namespace {
+
+void checkDateFields(int year, int month, int day, int hour, int minute, int second)
+{
+    if (year == 0 || year > 9999)
+        throw formatError(QStringLiteral("ORA-01841: (full) year must be between -4713 and +9999, and not be 0"));
+    if (month < 1 || month > 12)
+        throw formatError(QStringLiteral("ORA-01843: not a valid month"));
+    if (day < 1 || day > 31)
+        throw formatError(QStringLiteral("ORA-01847: day of month must be between 1 and last day of month"));
+    if (!QDate(year, month, day).isValid())
+        throw formatError(QStringLiteral("ORA-01839: date not valid for month specified"));
+    if (hour > 23)
+        throw formatError(QStringLiteral("ORA-01850: hour must be between 0 and 23"));
+    if (minute > 59)
+        throw formatError(QStringLiteral("ORA-01851: minutes must be between 0 and 59"));
+    if (second > 59)
+        throw formatError(QStringLiteral("ORA-01852: seconds must be between 0 and 59"));
+}
+
+} // namespace
 
 // Reads a date by the format's numeric elements; separators in the text may be
 // any non-digit, as Oracle's lenient conversion allows.
@@ -219,14 +276,8 @@ QDateTime OracleFormat::parseDate(const QString& text, const QString& format)
     }
     if (pm && hour < 12)
         hour += 12;
-    const QDate date(year, month, day);
-    const QTime time(hour, minute, second);
-    if (!date.isValid())
-        throw formatError(month < 1 || month > 12 ? QStringLiteral("ORA-01843: not a valid month")
-                                                  : QStringLiteral("ORA-01847: day of month must be between 1 and last day of month"));
-    if (!time.isValid())
-        throw formatError(QStringLiteral("ORA-01850: hour must be between 0 and 23"));
-    return wallClock(date, time);
+    checkDateFields(year, month, day, hour, minute, second);
+    return wallClock(QDate(year, month, day), QTime(hour, minute, second));
 }
 
 QDateTime OracleFormat::truncateDate(const QDateTime& value, const QString& format)
@@ -251,6 +302,38 @@ QDateTime OracleFormat::truncateDate(const QDateTime& value, const QString& form
         return wallClock(d.addDays(1 - d.dayOfWeek()), QTime(0, 0));
     if (f == QLatin1String("D") || f == QLatin1String("DY") || f == QLatin1String("DAY"))
         return wallClock(d.addDays(-(d.dayOfWeek() % 7)), QTime(0, 0));
+    throw formatError(QStringLiteral("ORA-01898: too many precision specifiers"));
+}
+
+// ROUND of a date: up to the next unit from its half (noon, the 16th, the 1st of
+// July, the 16th of a quarter's second month, half past, 30 seconds).
+QDateTime OracleFormat::roundDate(const QDateTime& value, const QString& format)
+{
+    const QString f = format.isEmpty() ? QStringLiteral("DD") : format.toUpper();
+    const QDate d = value.date();
+    const auto truncated = [&](const QDateTime& v) { return truncateDate(v, f); };
+    const auto isOneOf = [&](std::initializer_list<const char*> names) {
+        for (const char* name : names) {
+            if (f == QLatin1String(name))
+                return true;
+        }
+        return false;
+    };
+    if (isOneOf({"DD", "DDD", "J"}))
+        return truncated(value.addSecs(12 * 3600));
+    if (isOneOf({"HH", "HH24", "HH12"}))
+        return truncated(value.addSecs(30 * 60));
+    if (f == QLatin1String("MI"))
+        return truncated(value.addSecs(30));
+    if (isOneOf({"MM", "MON", "MONTH", "RM"}))
+        return truncated(d.day() >= 16 ? addMonths(truncated(value), 1) : value);
+    if (isOneOf({"YYYY", "YEAR", "YY", "Y", "YYY", "SYYYY", "RRRR"}))
+        return truncated(d.month() >= 7 ? wallClock(QDate(d.year() + 1, 1, 1), QTime(0, 0)) : value);
+    if (f == QLatin1String("Q")) {
+        const int monthInQuarter = (d.month() - 1) % 3;
+        const bool upper = monthInQuarter == 2 || (monthInQuarter == 1 && d.day() >= 16);
+        return truncated(upper ? addMonths(truncated(value), 3) : value);
+    }
     throw formatError(QStringLiteral("ORA-01898: too many precision specifiers"));
 }
 

@@ -16,14 +16,17 @@ public:
 
     // Default date format of the sessions (the module's "dd/mm/yyyy").
     static QString defaultDateFormat() { return QStringLiteral("DD/MM/YYYY"); }
-    static QString formatDate(const QDateTime& value, const QString& format);
+    // Month and day names in the given date language (NLS_DATE_LANGUAGE), Portuguese when empty.
+    static QString formatDate(const QDateTime& value, const QString& format, const QString& language = {});
     static QDateTime parseDate(const QString& text, const QString& format);
     static QDateTime truncateDate(const QDateTime& value, const QString& format);
+    static QDateTime roundDate(const QDateTime& value, const QString& format);
     static QDateTime addMonths(const QDateTime& value, int months);
     static QDateTime lastDay(const QDateTime& value);
 
 private:
     static QString dateElement(const QDateTime& value, const QString& element, bool fillMode);
+    static QString dateName(const QDateTime& value, const QString& element, bool fillMode, const QString& language);
 };
 
 } // namespace db

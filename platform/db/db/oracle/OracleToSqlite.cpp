@@ -14,4 +14,12 @@ SqliteTranslation OracleToSqlite::translate(const QString& oracleSql, const Para
     return OracleTranslator(m_catalog, parameterTypes).translate(oracleSql);
 }
 
+QStringList columnRuleTriggers(const QString& mappedTable)
+{
+    QStringList names;
+    for (const char* rule : {"oracle_size_%1_insert", "oracle_size_%1_update", "oracle_round_%1_insert", "oracle_round_%1_update"})
+        names << QString::fromLatin1(rule).arg(mappedTable.toLower());
+    return names;
+}
+
 } // namespace db

@@ -41,7 +41,15 @@ struct SqliteTranslation {
     bool usesSequences = false;
     // Schemas a CREATE statement introduces (CREATE TABLE talvo.x registers talvo).
     QStringList createdSchemas;
+    // Tables whose columns the statement created or added: the driver makes their
+    // declared sizes hold (VARCHAR2(n), NUMBER(p,s)) once it has run.
+    QStringList sizedTables;
 };
+
+// The triggers that hold a table's declared sizes on SQLite (made by the driver from
+// the declared types, see SqliteColumnRules): named here, so that DDL changing the
+// table's columns can drop them first.
+QStringList columnRuleTriggers(const QString& mappedTable);
 
 // The types of the values bound to a statement's parameters, by lower-case name.
 using ParameterTypes = QHash<QString, FieldType>;
@@ -51,7 +59,11 @@ using ParameterTypes = QHash<QString, FieldType>;
 // package members, anonymous blocks of calls, NVL, DECODE, TRUNC, TO_CHAR, TO_DATE,
 // ADD_MONTHS, LAST_DAY, RPAD, SUBSTR, LISTAGG ... WITHIN GROUP, MINUS, date
 // arithmetic in days, DELETE without FROM, SET ROLE ... IDENTIFIED BY ..., comments
-// kept. Anything it does not know fails with DbError (Syntax) naming the construct.
+// kept; NUMBER arithmetic in decimal; ANSI date literals, INSTR, TRIM ... FROM,
+// TRANSLATE, CONCAT, ROUND of dates, WITH, ROWNUM as a limit or a row number,
+// CONNECT BY LEVEL as a row generator, ALTER TABLE ADD/DROP/RENAME COLUMN, ALTER
+// SESSION SET NLS_DATE_LANGUAGE. Anything it does not know fails with DbError
+// (Syntax) naming the construct.
 class OracleToSqlite {
 public:
     explicit OracleToSqlite(const OracleCatalog& catalog) : m_catalog(catalog) {}

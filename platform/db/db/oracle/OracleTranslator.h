@@ -4,6 +4,7 @@
 #include "db/oracle/OracleToSqlite.h"
 #include "db/oracle/SqlToken.h"
 
+#include <QHash>
 #include <vector>
 
 namespace db {
@@ -59,13 +60,18 @@ private:
     QString createSequence();
     QString dropStatement();
     QString ddlName();
-    QString tableElements();
+    QString tableElements(QStringList* elements = nullptr, bool single = false);
+    QString alterTable();
+    QString alterSession();
     QString sequenceNumber();
 
     // queries
     QString selectStatement(const OracleScope* outer, OracleColumns* columns);
     QString queryTerm(const OracleScope* outer, OracleColumns* columns);
     QString queryBlock(const OracleScope* outer, OracleColumns* columns);
+    QString withClause(const OracleScope* outer);
+    QString whereClause(const OracleScope& scope, QString& limit);
+    QString rowGenerator(OracleScope& scope, const QString& from);
     int clausePosition(const char* keyword) const;
     QString selectList(const OracleScope& scope, OracleColumns* columns, int end);
     QString selectItem(const OracleScope& scope, OracleColumns& columns);
@@ -99,6 +105,8 @@ private:
     OracleFragment knownFunction(const QString& name, const OracleFragment& head, std::vector<OracleFragment>& args,
                                  const OracleScope& scope);
     std::vector<OracleFragment> arguments(const OracleScope& scope);
+    bool trimHasFrom() const;
+    OracleFragment trimFrom(const OracleFragment& head, const OracleScope& scope);
     QString callArguments(const OracleScope& scope);
     QString overClause(const OracleScope& scope);
     OracleFragment listagg(const OracleFragment& head, std::vector<OracleFragment>& args, const OracleScope& scope);
@@ -108,6 +116,7 @@ private:
     FieldType argumentKind(const char* construct, std::vector<OracleFragment>& args);
     OracleFragment sequenceValue(const QStringList& parts, const OracleFragment& first);
     OracleFragment parameter();
+    OracleFragment dateLiteral();
     QString concatOperand(const OracleFragment& operand) const;
 
     const OracleCatalog& m_catalog;
@@ -115,6 +124,9 @@ private:
     std::vector<SqlToken> m_tokens;
     int m_pos = 0;
     SqliteTranslation m_result;
+    QHash<QString, OracleColumns> m_ctes;  // WITH names of the statement (lower case) and their columns
+    bool m_levelRows = false;
+    bool m_inSelectItem = false;           // ROWNUM of a select list numbers the rows              // in a CONNECT BY LEVEL row generator: LEVEL is its row number
 };
 
 } // namespace db

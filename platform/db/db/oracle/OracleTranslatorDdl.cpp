@@ -63,7 +63,9 @@ QString OracleTranslator::ddlName()
 
 QString OracleTranslator::createTable()
 {
-    QString out = inOrder({takeText(), ddlName()});
+    const QString keyword = takeText();
+    const QString name = ddlName();
+    QString out = keyword + name;
     if (atWord("AS"))
         return out + inOrder({takeText(), selectStatement(nullptr, nullptr)});
     out += expectSymbol("(");
@@ -71,23 +73,37 @@ QString OracleTranslator::createTable()
     out += expectSymbol(")");
     if (!atSymbol(";") && cur().kind != SqlTokenKind::End)
         unsupported(QStringLiteral("table option %1").arg(cur().upper()));
+    m_result.sizedTables << name.trimmed();
     return out;
 }
 
 // Column and constraint definitions pass as written (SQLite keeps the Oracle type
-// names as declared types, which is how column types are read back); names after
-// REFERENCES are mapped, DEFAULT and CHECK expressions translated.
-QString OracleTranslator::tableElements()
+// names as declared types, which is how column types are read back, and how the
+// driver learns the sizes to hold); names after REFERENCES are mapped, DEFAULT and
+// CHECK expressions translated. Each element's text is added to elements; single
+// reads one column definition up to the statement's end (ALTER TABLE ... ADD c ...).
+QString OracleTranslator::tableElements(QStringList* elements, bool single)
 {
     static const QSet<QString> physical{"TABLESPACE", "STORAGE", "ENABLE", "DISABLE", "NOVALIDATE", "USING",
                                         "ORGANIZATION", "PARTITION", "LOGGING", "NOLOGGING", "COMPRESS", "GENERATED",
                                         "IDENTITY", "DEFERRABLE", "INITIALLY", "VISIBLE", "INVISIBLE"};
     const OracleScope none(m_catalog, nullptr);
     QString out;
+    qsizetype elementBegin = 0;
     int depth = 0;
-    while (depth > 0 || !atSymbol(")")) {
+    for (;;) {
+        const bool atEnd = cur().kind == SqlTokenKind::End || atSymbol(";");
+        if (depth == 0 && (atSymbol(")") || (single && (atEnd || atSymbol(",")))))
+            break;
         if (cur().kind == SqlTokenKind::End)
             unexpected();
+        if (depth == 0 && atSymbol(",")) {
+            if (elements)
+                *elements << out.mid(elementBegin);
+            out += takeText();
+            elementBegin = out.size();
+            continue;
+        }
         if (cur().kind == SqlTokenKind::Word && physical.contains(cur().upper()))
             unsupported(cur().upper());
         if (atWord("DEFAULT")) {
@@ -108,7 +124,71 @@ QString OracleTranslator::tableElements()
             out += takeText();
         }
     }
+    if (elements)
+        *elements << out.mid(elementBegin);
     return out;
+}
+
+// ALTER TABLE as the suite's upgrades write it: ADD columns (sizes held as in
+// CREATE TABLE), DROP COLUMN, RENAME COLUMN. SQLite cannot change a column's
+// type or size in place, so MODIFY is refused by name.
+QString OracleTranslator::alterTable()
+{
+    const QString lead = cur().lead;
+    take();
+    take();  // TABLE
+    m_result.changesSchema = true;
+    const QString table = ddlName().trimmed();
+    const QString alter = lead + QStringLiteral("ALTER TABLE ") + table;
+    if (atWord("ADD")) {
+        take();
+        if (atWord("CONSTRAINT") || atWord("PRIMARY") || atWord("UNIQUE") || atWord("FOREIGN") || atWord("CHECK"))
+            unsupported(QStringLiteral("ALTER TABLE ... ADD %1").arg(cur().upper()));
+        const bool list = atSymbol("(");
+        if (list)
+            take();
+        QStringList columns;
+        tableElements(&columns, !list);
+        if (list)
+            expectSymbol(")");
+        m_result.sizedTables << table;
+        for (int i = 0; i + 1 < columns.size(); ++i)
+            m_result.statements << alter + QStringLiteral(" ADD COLUMN ") + columns[i];
+        return alter + QStringLiteral(" ADD COLUMN ") + columns.value(columns.size() - 1);
+    }
+    if (atWord("DROP")) {
+        take();
+        expectWord("COLUMN");
+        const QString column = unquoted(cur());
+        take();
+        // The size rules of the table name the column: they go first, and are made
+        // again without it once the column has gone.
+        for (const QString& trigger : columnRuleTriggers(table))
+            m_result.statements << QStringLiteral("DROP TRIGGER IF EXISTS \"%1\"").arg(trigger);
+        m_result.sizedTables << table;
+        return alter + QStringLiteral(" DROP COLUMN \"%1\"").arg(column);
+    }
+    if (atWord("RENAME") && peek().isWord("COLUMN")) {
+        m_result.sizedTables << table;  // the column's new name in its messages
+        return alter + inOrder({takeText(), takeText(), takeText(), expectWord("TO"), takeText()});
+    }
+    unsupported(QStringLiteral("ALTER TABLE ... %1").arg(cur().upper()));
+}
+
+// ALTER SESSION: the date language of month and day names; nothing else.
+QString OracleTranslator::alterSession()
+{
+    take();
+    take();  // SESSION
+    expectWord("SET");
+    const QString parameter = cur().upper();
+    if (parameter != QLatin1String("NLS_DATE_LANGUAGE"))
+        unsupported(QStringLiteral("ALTER SESSION SET %1").arg(parameter));
+    take();
+    expectSymbol("=");
+    const QString language = cur().kind == SqlTokenKind::String ? cur().text.mid(1, cur().text.size() - 2) : cur().text;
+    take();
+    return QStringLiteral("SELECT oracle_set_date_language(%1)").arg(sqlLiteral(language.toUpper()));
 }
 
 QString OracleTranslator::createView(bool orReplace)

@@ -128,9 +128,13 @@ OracleFragment OracleTranslator::additive(const OracleScope& scope)
             finishConcat();
             const OracleFragment op = take();
             const OracleFragment right = multiplicative(scope);
-            acc.type = additiveType(acc.type, op.body, right.type);
+            const FieldType type = additiveType(acc.type, op.body, right.type);
+            if (isDecimalArithmetic(acc.type, right.type))
+                acc.body = decimalCall(op.body == QLatin1String("+") ? "oracle_add" : "oracle_sub", acc.body, op.lead + right.full());
+            else
+                acc.body += op.full() + right.full();
+            acc.type = type;
             acc.fromUnboundParameter = acc.fromUnboundParameter || right.fromUnboundParameter;
-            acc.body += op.full() + right.full();
             acc.columnName.clear();
         } else {
             finishConcat();
@@ -153,9 +157,14 @@ OracleFragment OracleTranslator::multiplicative(const OracleScope& scope)
     while (atSymbol("*") || atSymbol("/")) {
         const OracleFragment op = take();
         const OracleFragment right = unary(scope);
-        const bool whole = acc.type == FieldType::Integer && right.type == FieldType::Integer && op.body == QLatin1String("*");
+        const bool divide = op.body == QLatin1String("/");
+        const bool whole = acc.type == FieldType::Integer && right.type == FieldType::Integer && !divide;
+        if (whole)
+            acc.body += op.full() + right.full();
+        else
+            acc.body = decimalCall(divide ? "oracle_div" : "oracle_mul", acc.body, op.lead + right.full());
         acc.type = whole ? FieldType::Integer : FieldType::Float;
-        acc.body += op.full() + right.full();
+        acc.fromUnboundParameter = acc.fromUnboundParameter || right.fromUnboundParameter;
         acc.columnName.clear();
     }
     return acc;
@@ -222,6 +231,8 @@ OracleFragment OracleTranslator::primary(const OracleScope& scope)
     }
     if (word == QLatin1String("CAST") && peek().isSymbol("("))
         return castExpression(scope);
+    if ((word == QLatin1String("DATE") || word == QLatin1String("TIMESTAMP")) && peek().kind == SqlTokenKind::String)
+        return dateLiteral();
     if (word == QLatin1String("EXTRACT") && peek().isSymbol("("))
         return extractExpression(scope);
     if (!dotted && !peek().isSymbol("(")) {
@@ -235,10 +246,34 @@ OracleFragment OracleTranslator::primary(const OracleScope& scope)
             f.columnName = QStringLiteral("USER");
             return f;
         }
+        if (word == QLatin1String("LEVEL") && m_levelRows) {
+            OracleFragment f = fragment(take().lead, QStringLiteral("oracle_connect.level"), FieldType::Integer);
+            f.columnName = QStringLiteral("LEVEL");
+            return f;
+        }
+        if (word == QLatin1String("ROWNUM") && m_inSelectItem) {
+            // Numbered before any ORDER BY, as Oracle numbers them.
+            OracleFragment f = fragment(take().lead, QStringLiteral("row_number() OVER ()"), FieldType::Integer);
+            f.columnName = QStringLiteral("ROWNUM");
+            return f;
+        }
         if (word == QLatin1String("ROWNUM") || word == QLatin1String("LEVEL") || word == QLatin1String("SYSTIMESTAMP"))
             unsupported(word);
     }
     return nameOrCall(scope);
+}
+
+// ANSI literals: DATE 'YYYY-MM-DD' and TIMESTAMP 'YYYY-MM-DD HH24:MI:SS'; an
+// impossible date fails as TO_DATE's would.
+OracleFragment OracleTranslator::dateLiteral()
+{
+    const OracleFragment word = take();
+    const OracleFragment text = take();
+    const bool timestamp = word.body.compare(QLatin1String("TIMESTAMP"), Qt::CaseInsensitive) == 0;
+    if (timestamp && text.body.contains(QLatin1Char('.')))
+        unsupported(QStringLiteral("TIMESTAMP literal with fractional seconds"));
+    const QString format = timestamp ? QStringLiteral("'YYYY-MM-DD HH24:MI:SS'") : QStringLiteral("'YYYY-MM-DD'");
+    return fragment(word.lead, QStringLiteral("oracle_to_date(%1,%2)").arg(text.full(), format), FieldType::DateTime);
 }
 
 OracleFragment OracleTranslator::parameter()

@@ -26,6 +26,8 @@ OracleFragment OracleTranslator::sequenceValue(const QStringList& parts, const O
 
 OracleFragment OracleTranslator::functionCall(const QString& name, const OracleFragment& nameToken, const OracleScope& scope)
 {
+    if (name == QLatin1String("TRIM") && trimHasFrom())
+        return trimFrom(nameToken, scope);
     std::vector<OracleFragment> args = arguments(scope);
     OracleFragment f = knownFunction(name, nameToken, args, scope);
     static const QSet<QString> analytic{"COUNT", "SUM", "AVG", "MIN", "MAX", "ROW_NUMBER", "RANK", "DENSE_RANK"};
@@ -36,6 +38,40 @@ OracleFragment OracleTranslator::functionCall(const QString& name, const OracleF
     if (atWord("KEEP"))
         unsupported(QStringLiteral("KEEP (DENSE_RANK ...)"));
     return f;
+}
+
+// TRIM([LEADING | TRAILING | BOTH] [character] FROM text): the FROM at the
+// parentheses' own level tells it from TRIM(text).
+bool OracleTranslator::trimHasFrom() const
+{
+    int depth = 0;
+    for (size_t i = size_t(m_pos) + 1; i < m_tokens.size() && m_tokens[i].kind != SqlTokenKind::End; ++i) {
+        const SqlToken& token = m_tokens[i];
+        if (token.isSymbol("("))
+            ++depth;
+        else if (token.isSymbol(")") && --depth < 0)
+            return false;
+        else if (depth == 0 && token.isWord("FROM"))
+            return true;
+    }
+    return false;
+}
+
+OracleFragment OracleTranslator::trimFrom(const OracleFragment& head, const OracleScope& scope)
+{
+    expectSymbol("(");
+    QString side = QStringLiteral("'B'");
+    if (atWord("LEADING") || atWord("TRAILING") || atWord("BOTH")) {
+        side = atWord("LEADING") ? QStringLiteral("'L'") : (atWord("TRAILING") ? QStringLiteral("'T'") : side);
+        take();
+    }
+    QString set = QStringLiteral("' '");
+    if (!atWord("FROM"))
+        set = additive(scope).full();
+    expectWord("FROM");
+    const OracleFragment text = additive(scope);
+    expectSymbol(")");
+    return fragment(head.lead, QStringLiteral("oracle_trim(%1,%2,%3)").arg(text.full(), set, side), FieldType::Text);
 }
 
 std::vector<OracleFragment> OracleTranslator::arguments(const OracleScope& scope)
@@ -111,14 +147,15 @@ OracleFragment OracleTranslator::knownFunction(const QString& name, const Oracle
         {"RPAD", "oracle_rpad"},    {"LPAD", "oracle_lpad"},       {"SUBSTR", "oracle_substr"},
         {"LENGTH", "length"},       {"UPPER", "upper"},            {"LOWER", "lower"},
         {"TRIM", "trim"},           {"LTRIM", "ltrim"},            {"RTRIM", "rtrim"},
-        {"ABS", "abs"},             {"MOD", "oracle_mod"},         {"GREATEST", "max"},
+        {"ABS", "abs"},             {"MOD", "oracle_mod"},         {"REMAINDER", "oracle_remainder"},         {"GREATEST", "max"},
         {"LEAST", "min"},           {"CHR", "char"},               {"ASCII", "unicode"},
         {"NULLIF", "nullif"},       {"COUNT", "count"},            {"SUM", "sum"},
-        {"AVG", "avg"},             {"MIN", "min"},                {"MAX", "max"},
+        {"AVG", "oracle_avg"},             {"MIN", "min"},                {"MAX", "max"},
         {"ROW_NUMBER", "row_number"}, {"RANK", "rank"},            {"DENSE_RANK", "dense_rank"},
-        {"INSTR", "instr"},         {"SIGN", "sign"},              {"FLOOR", "floor"},
-        {"CEIL", "ceil"},           {"POWER", "power"},            {"SQRT", "sqrt"},
-        {"INITCAP", "oracle_initcap"}};
+        {"INSTR", "oracle_instr"},  {"SIGN", "oracle_sign"},       {"FLOOR", "oracle_floor"},
+        {"CEIL", "oracle_ceil"},    {"POWER", "oracle_power"},     {"SQRT", "oracle_sqrt"},
+        {"LN", "oracle_ln"},        {"LOG", "oracle_log"},         {"EXP", "oracle_exp"},
+        {"INITCAP", "oracle_initcap"}, {"TRANSLATE", "oracle_translate"}, {"CONCAT", "oracle_concat"}};
     static const QHash<QString, FieldType> fixedType{
         {"TO_NUMBER", FieldType::Float},     {"ADD_MONTHS", FieldType::DateTime}, {"LAST_DAY", FieldType::DateTime},
         {"MONTHS_BETWEEN", FieldType::Float}, {"RPAD", FieldType::Text},          {"LPAD", FieldType::Text},
@@ -128,7 +165,9 @@ OracleFragment OracleTranslator::knownFunction(const QString& name, const Oracle
         {"COUNT", FieldType::Integer},       {"AVG", FieldType::Float},           {"ROW_NUMBER", FieldType::Integer},
         {"RANK", FieldType::Integer},        {"DENSE_RANK", FieldType::Integer},  {"INSTR", FieldType::Integer},
         {"SIGN", FieldType::Integer},        {"FLOOR", FieldType::Integer},       {"CEIL", FieldType::Integer},
-        {"POWER", FieldType::Float},         {"SQRT", FieldType::Float},          {"INITCAP", FieldType::Text}};
+        {"POWER", FieldType::Float},         {"SQRT", FieldType::Float},          {"INITCAP", FieldType::Text},
+        {"LN", FieldType::Float},            {"LOG", FieldType::Float},           {"EXP", FieldType::Float},
+        {"REMAINDER", FieldType::Float},     {"TRANSLATE", FieldType::Text},      {"CONCAT", FieldType::Text}};
 
     if (name == QLatin1String("DECODE"))
         return decode(head, args);
@@ -148,7 +187,7 @@ OracleFragment OracleTranslator::knownFunction(const QString& name, const Oracle
         return f;
     }
     if (name == QLatin1String("TO_CHAR")) {
-        requireArgs(1, 2);
+        requireArgs(1, 3);
         if (args.size() == 1 && (firstType == FieldType::Text || firstType == FieldType::Memo))
             return fragment(head.lead, args[0].body, FieldType::Text);
         if (args.size() == 1)
@@ -165,9 +204,18 @@ OracleFragment OracleTranslator::knownFunction(const QString& name, const Oracle
     }
     if (name == QLatin1String("ROUND")) {
         requireArgs(1, 2);
-        if (firstType == FieldType::DateTime)
-            unsupported(QStringLiteral("ROUND of a date"));
-        return call(QStringLiteral("round"), args.size() == 1 ? FieldType::Integer : FieldType::Float);
+        // Only a date or a date format makes it a date's ROUND; anything else rounds a number.
+        const bool ofDate = firstType == FieldType::DateTime
+                            || (args.size() > 1 && kindOfFormat(args[1]) == std::optional<FieldType>(FieldType::DateTime));
+        if (ofDate)
+            return call(QStringLiteral("oracle_round_date"), FieldType::DateTime);
+        return call(QStringLiteral("oracle_round_number"), args.size() == 1 ? FieldType::Integer : FieldType::Float);
+    }
+    if (name == QLatin1String("SUM")) {
+        // Whole numbers add up exactly in SQLite's own sum; anything else in decimal.
+        requireArgs(1, 1);
+        const bool whole = firstType == FieldType::Integer;
+        return call(whole ? QStringLiteral("sum") : QStringLiteral("oracle_sum"), whole ? FieldType::Integer : FieldType::Float);
     }
     if (name == QLatin1String("REPLACE")) {
         requireArgs(2, 3);
@@ -175,7 +223,16 @@ OracleFragment OracleTranslator::knownFunction(const QString& name, const Oracle
         return fragment(head.lead, QStringLiteral("replace(%1,%2,%3)").arg(args[0].full(), args[1].full(), with), FieldType::Text);
     }
     if (name == QLatin1String("INSTR"))
+        requireArgs(2, 4);
+    if (name == QLatin1String("CONCAT"))
         requireArgs(2, 2);
+    if (name == QLatin1String("TRANSLATE"))
+        requireArgs(3, 3);
+    if (name == QLatin1String("TRIM") || name == QLatin1String("LTRIM") || name == QLatin1String("RTRIM")) {
+        // Oracle has no empty string: what trims to nothing is null.
+        requireArgs(1, 2);
+        return fragment(head.lead, QStringLiteral("nullif(%1(%2),'')").arg(renamed.value(name), joinArguments(args)), FieldType::Text);
+    }
     if (name == QLatin1String("GREATEST") || name == QLatin1String("LEAST"))
         requireArgs(2, 255);
     if (renamed.contains(name)) {

@@ -36,6 +36,10 @@ QString OracleTranslator::statement()
         return createStatement();
     if (atWord("DROP"))
         return dropStatement();
+    if (atWord("ALTER") && peek().isWord("TABLE"))
+        return alterTable();
+    if (atWord("ALTER") && peek().isWord("SESSION"))
+        return alterSession();
     if (atWord("COMMENT"))
         return commentStatement();
     if (atWord("COMMIT") || atWord("ROLLBACK")) {
@@ -271,9 +275,10 @@ QString OracleTranslator::commentStatement()
 
 QString OracleTranslator::selectStatement(const OracleScope* outer, OracleColumns* columns)
 {
+    QString out;
     if (atWord("WITH"))
-        unsupported(QStringLiteral("WITH (common table expressions)"));
-    QString out = queryTerm(outer, columns);
+        out = withClause(outer);
+    out += queryTerm(outer, columns);
     while (atWord("UNION") || atWord("MINUS") || atWord("INTERSECT")) {
         if (atWord("MINUS"))
             out += take().lead + QStringLiteral("EXCEPT");
@@ -285,6 +290,43 @@ QString OracleTranslator::selectStatement(const OracleScope* outer, OracleColumn
         out += queryTerm(outer, &ignored);
     }
     return out;
+}
+
+// WITH name [(columns)] AS (query), ...: the queries' column types are kept, so a
+// name used in FROM is typed as a sub-select would be. RECURSIVE lets a query
+// name itself, as Oracle's recursive subquery factoring does.
+QString OracleTranslator::withClause(const OracleScope* outer)
+{
+    QString out = take().lead + QStringLiteral("WITH RECURSIVE");
+    for (;;) {
+        if (!atName())
+            unexpected();
+        const QString name = unquoted(cur()).toLower();
+        out += takeText();
+        OracleColumns named;
+        if (atSymbol("(")) {
+            out += takeText();
+            for (;;) {
+                named.add(aliasName(cur()), FieldType::Unknown);
+                out += takeText();
+                if (!atSymbol(","))
+                    break;
+                out += takeText();
+            }
+            out += expectSymbol(")");
+        }
+        m_ctes[name] = named;  // known while its own query is read, for a recursive one
+        out += inOrder({expectWord("AS"), expectSymbol("(")});
+        OracleColumns columns;
+        out += selectStatement(outer, &columns);
+        out += expectSymbol(")");
+        if (!named.names.isEmpty() && columns.known && columns.types.size() == named.types.size())
+            named.types = columns.types;
+        m_ctes[name] = named.names.isEmpty() ? columns : named;
+        if (!atSymbol(","))
+            return out;
+        out += takeText();
+    }
 }
 
 // SQLite takes no parentheses around the members of a compound select; a
@@ -305,6 +347,8 @@ QString OracleTranslator::queryTerm(const OracleScope* outer, OracleColumns* col
 QString OracleTranslator::queryBlock(const OracleScope* outer, OracleColumns* columns)
 {
     QString out = expectWord("SELECT");
+    const bool selectItemOutside = m_inSelectItem;
+    m_inSelectItem = false;
     if (atWord("DISTINCT") || atWord("ALL"))
         out += takeText();
     else if (atWord("UNIQUE"))
@@ -319,6 +363,16 @@ QString OracleTranslator::queryBlock(const OracleScope* outer, OracleColumns* co
         from = fromClause(scope, outer);
         afterFrom = m_pos;
     }
+    const int connectPos = clausePosition("CONNECT");
+    const bool generator = connectPos >= 0;
+    int afterConnect = -1;
+    const bool levelOutside = m_levelRows;
+    if (generator) {
+        m_pos = connectPos;
+        from = rowGenerator(scope, from);
+        afterConnect = m_pos;
+        m_levelRows = true;
+    }
     m_pos = listStart;
     OracleColumns local;
     out += selectList(scope, columns ? columns : &local, fromPos);
@@ -326,19 +380,82 @@ QString OracleTranslator::queryBlock(const OracleScope* outer, OracleColumns* co
         out += from;
         m_pos = afterFrom;
     }
+    QString limit;
     if (atWord("WHERE"))
-        out += inOrder({takeText(), condition(scope).full()});
+        out += whereClause(scope, limit);
+    if (generator)
+        m_pos = afterConnect;
     if (atWord("CONNECT") || atWord("START"))
         unsupported(QStringLiteral("CONNECT BY"));
     if (atWord("GROUP"))
         out += inOrder({takeText(), expectWord("BY"), expressionList(scope)});
     if (atWord("HAVING"))
         out += inOrder({takeText(), condition(scope).full()});
+    if (!limit.isEmpty() && (atWord("ORDER") || out.contains(QLatin1String(" GROUP BY"), Qt::CaseInsensitive)))
+        unsupported(QStringLiteral("ROWNUM with ORDER BY or GROUP BY in the same query block (number the rows of a sub-select)"));
     if (atWord("ORDER"))
         out += orderBy(scope);
     if (atWord("FOR"))
         unsupported(QStringLiteral("FOR UPDATE"));
+    m_levelRows = levelOutside;
+    m_inSelectItem = selectItemOutside;
+    return out + limit;
+}
+
+// WHERE: "ROWNUM <= n" (or "< n", "= 1") among its top-level ANDs becomes LIMIT,
+// which SQLite applies to the same rows Oracle numbers (no ORDER BY in the block).
+// Anywhere else ROWNUM is refused by name.
+QString OracleTranslator::whereClause(const OracleScope& scope, QString& limit)
+{
+    QString out = takeText();
+    bool first = true;
+    for (;;) {
+        if (!first)
+            out += takeText();  // AND
+        first = false;
+        if (atWord("ROWNUM") && (peek().isSymbol("<=") || peek().isSymbol("<") || peek().isSymbol("="))) {
+            const QString lead = take().lead;
+            const QString op = takeText().trimmed();
+            const OracleFragment count = unary(scope);
+            if (op == QLatin1String("=") && count.body.trimmed() != QLatin1String("1"))
+                unsupported(QStringLiteral("ROWNUM = %1").arg(count.body.trimmed()));
+            limit = QStringLiteral(" LIMIT max(0, %1)").arg(op == QLatin1String("<") ? count.body + QStringLiteral(" - 1") : count.body);
+            out += lead + QStringLiteral("1");
+        } else {
+            out += negation(scope).full();
+        }
+        if (!atWord("AND"))
+            break;
+    }
+    if (atWord("OR")) {
+        if (!limit.isEmpty())
+            unsupported(QStringLiteral("ROWNUM under OR"));
+        while (atWord("OR"))
+            out += inOrder({takeText(), conjunction(scope).full()});
+    }
     return out;
+}
+
+// "SELECT ... FROM DUAL CONNECT BY LEVEL <= n", Oracle's row generator, becomes a
+// recursive query of n rows (one at least, as in Oracle); LEVEL reads its number.
+// Hierarchical queries (PRIOR, START WITH) are refused by name.
+QString OracleTranslator::rowGenerator(OracleScope& scope, const QString& from)
+{
+    const QString lead = take().lead;
+    expectWord("BY");
+    if (atWord("NOCYCLE") || atWord("PRIOR") || !atWord("LEVEL") || !(peek().isSymbol("<=") || peek().isSymbol("<")))
+        unsupported(QStringLiteral("CONNECT BY (hierarchical queries)"));
+    if (!from.trimmed().endsWith(QLatin1String("DUAL"), Qt::CaseInsensitive) || from.contains(QLatin1Char(',')))
+        unsupported(QStringLiteral("CONNECT BY on a table (hierarchical queries)"));
+    take();
+    const bool inclusive = takeText().trimmed() == QLatin1String("<=");
+    const OracleFragment bound = additive(scope);
+    if (atWord("START") || atWord("AND") || atWord("OR"))
+        unsupported(QStringLiteral("CONNECT BY (hierarchical queries)"));
+    const QString last = inclusive ? QStringLiteral("(%1)").arg(bound.full()) : QStringLiteral("(%1) - 1").arg(bound.full());
+    return lead + QStringLiteral("FROM (WITH RECURSIVE oracle_level(level) AS (SELECT 1 UNION ALL SELECT level + 1 "
+                                 "FROM oracle_level WHERE level < %1) SELECT level FROM oracle_level) oracle_connect")
+                      .arg(last);
 }
 
 // Position of a clause keyword of this query block (outside parentheses), or -1.
@@ -382,7 +499,10 @@ QString OracleTranslator::selectItem(const OracleScope& scope, OracleColumns& co
         scope.expandStar(qualifier, columns);
         return inOrder({takeText(), takeText(), takeText()});
     }
+    const bool selectItemOutside = m_inSelectItem;
+    m_inSelectItem = true;
     const OracleFragment value = condition(scope);
+    m_inSelectItem = selectItemOutside;
     QString out = value.full();
     QString name = value.columnName;
     if (atWord("AS"))
@@ -426,6 +546,11 @@ QString OracleTranslator::fromItem(OracleScope& scope, const OracleScope* outer)
         out += takeText();
         out += selectStatement(outer, &columns);
         out += expectSymbol(")");
+        subSelect = true;
+    } else if (atName() && !peek().isSymbol(".") && m_ctes.contains(unquoted(cur()).toLower())) {
+        columns = m_ctes.value(unquoted(cur()).toLower());
+        alias = unquoted(cur());
+        out += takeText();
         subSelect = true;
     } else {
         QString table;

@@ -67,6 +67,22 @@ inline FieldType additiveType(FieldType left, const QString& op, FieldType right
     return FieldType::Unknown;
 }
 
+// Numbers are Oracle's NUMBER: only whole numbers may use SQLite's own + - *
+// (exact in 64 bits); anything else is computed in decimal by the oracle_*
+// functions, and every division is (7 / 2 is 3.5, x / 0 fails with ORA-01476).
+// Date arithmetic in days stays native: a Julian day is not a decimal quantity.
+inline bool isDecimalArithmetic(FieldType left, FieldType right)
+{
+    if (left == FieldType::DateTime || right == FieldType::DateTime)
+        return false;
+    return !(left == FieldType::Integer && right == FieldType::Integer);
+}
+
+inline QString decimalCall(const char* function, const QString& left, const QString& right)
+{
+    return QLatin1String(function) + QLatin1Char('(') + left + QLatin1Char(',') + right + QLatin1Char(')');
+}
+
 // TO_CHAR and TRUNC formats tell dates from numbers by themselves: '09' or
 // 'FM999G990D00' are number formats, 'MM' or 'DD/MM/YYYY' date formats.
 inline std::optional<FieldType> kindOfFormat(const OracleFragment& format)

@@ -2,7 +2,8 @@
 
 #include "db/Julian.h"
 #include "db/oracle/OracleFormat.h"
-#include "db/sqlite/SqliteConnection.h"
+#include "db/sqlite/OracleBuiltinSupport.h"
+#include "db/sqlite/OracleNumberBuiltins.h"
 
 #include <QRegularExpression>
 #include <cmath>
@@ -12,54 +13,7 @@ namespace db {
 
 namespace {
 
-using Args = sqlite3_value**;
-
-SqliteConnection& connectionOf(sqlite3_context* context)
-{
-    return *static_cast<SqliteConnection*>(sqlite3_user_data(context));
-}
-
-// Runs a built-in's body; a DbError becomes the statement's error (exceptions must
-// not cross SQLite's C frames).
-template <typename Body>
-void guarded(sqlite3_context* context, Body body)
-{
-    try {
-        body();
-    } catch (const DbError& e) {
-        connectionOf(context).noteFunctionError(e.message(), e.category());
-        const QByteArray text = e.message().toUtf8();
-        sqlite3_result_error(context, text.constData(), int(text.size()));
-    } catch (const std::exception& e) {
-        sqlite3_result_error(context, e.what(), -1);
-    }
-}
-
-bool isNull(sqlite3_value* v)
-{
-    return sqlite3_value_type(v) == SQLITE_NULL;
-}
-
-bool isNumber(sqlite3_value* v)
-{
-    const int type = sqlite3_value_type(v);
-    return type == SQLITE_INTEGER || type == SQLITE_FLOAT;
-}
-
-// Oracle's implicit conversion to text: numbers without a trailing ".0".
-QString textOf(sqlite3_value* v)
-{
-    switch (sqlite3_value_type(v)) {
-    case SQLITE_INTEGER:
-        return QString::number(sqlite3_value_int64(v));
-    case SQLITE_FLOAT:
-        return OracleFormat::numberText(sqlite3_value_double(v));
-    case SQLITE_NULL:
-        return {};
-    default:
-        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
-    }
-}
+using namespace builtins;
 
 QDateTime dateOf(sqlite3_value* v)
 {
@@ -67,16 +21,6 @@ QDateTime dateOf(sqlite3_value* v)
         return fromJulian(sqlite3_value_double(v));
     const QDateTime parsed = OracleFormat::parseDate(textOf(v), {});
     return parsed;
-}
-
-void resultText(sqlite3_context* context, const QString& text)
-{
-    if (text.isEmpty()) {  // Oracle has no empty string
-        sqlite3_result_null(context);
-        return;
-    }
-    const QByteArray utf8 = text.toUtf8();
-    sqlite3_result_text(context, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
 }
 
 void resultDate(sqlite3_context* context, const QDateTime& value)
@@ -159,23 +103,45 @@ void truncDateFunction(sqlite3_context* context, int argc, Args argv)
     });
 }
 
-void truncNumberFunction(sqlite3_context* context, int argc, Args argv)
+void roundDateFunction(sqlite3_context* context, int argc, Args argv)
 {
-    if (isNull(argv[0]) || (argc > 1 && isNull(argv[1])))
-        return sqlite3_result_null(context);
-    const double places = argc > 1 ? std::trunc(sqlite3_value_double(argv[1])) : 0;
-    const double factor = std::pow(10.0, places);
-    resultNumber(context, std::trunc(sqlite3_value_double(argv[0]) * factor) / factor);
+    guarded(context, [&] {
+        if (isNull(argv[0]) || (argc > 1 && isNull(argv[1])))
+            return sqlite3_result_null(context);
+        resultDate(context, OracleFormat::roundDate(dateOf(argv[0]), argc > 1 ? textOf(argv[1]) : QString()));
+    });
 }
 
-void toCharDateFunction(sqlite3_context* context, int, Args argv)
+// The date language: TO_CHAR's third argument ('NLS_DATE_LANGUAGE = ENGLISH'), or
+// the session's (ALTER SESSION SET NLS_DATE_LANGUAGE), Portuguese by default.
+QString dateLanguage(sqlite3_context* context, int argc, Args argv)
+{
+    if (argc > 2 && !isNull(argv[2])) {
+        const QString setting = textOf(argv[2]);
+        static const QRegularExpression language(QStringLiteral("^\\s*NLS_DATE_LANGUAGE\\s*=\\s*'?([A-Z ]+?)'?\\s*$"),
+                                                 QRegularExpression::CaseInsensitiveOption);
+        const QRegularExpressionMatch match = language.match(setting);
+        if (!match.hasMatch())
+            throw DbError(QStringLiteral("ORA-12702: invalid NLS parameter string used in SQL function"), ErrorCategory::Other, 12702);
+        return match.captured(1);
+    }
+    return connectionOf(context).sessionValue(QStringLiteral("oracle.nls_date_language")).toString();
+}
+
+void toCharDateFunction(sqlite3_context* context, int argc, Args argv)
 {
     guarded(context, [&] {
         if (isNull(argv[0]))
             return sqlite3_result_null(context);
         const QString format = isNull(argv[1]) ? OracleFormat::defaultDateFormat() : textOf(argv[1]);
-        resultText(context, OracleFormat::formatDate(dateOf(argv[0]), format));
+        resultText(context, OracleFormat::formatDate(dateOf(argv[0]), format, dateLanguage(context, argc, argv)));
     });
+}
+
+void setDateLanguageFunction(sqlite3_context* context, int, Args argv)
+{
+    connectionOf(context).setSessionValue(QStringLiteral("oracle.nls_date_language"), textOf(argv[0]));
+    sqlite3_result_null(context);
 }
 
 void toCharNumberFunction(sqlite3_context* context, int, Args argv)
@@ -199,19 +165,6 @@ void toDateFunction(sqlite3_context* context, int argc, Args argv)
             return sqlite3_result_double(context, sqlite3_value_double(argv[0]));
         const QString format = argc > 1 && !isNull(argv[1]) ? textOf(argv[1]) : QString();
         resultDate(context, OracleFormat::parseDate(textOf(argv[0]).trimmed(), format));
-    });
-}
-
-void toNumberFunction(sqlite3_context* context, int, Args argv)
-{
-    guarded(context, [&] {
-        if (isNull(argv[0]) || isNumber(argv[0]))
-            return sqlite3_result_value(context, argv[0]);
-        bool ok = false;
-        const double value = textOf(argv[0]).trimmed().toDouble(&ok);
-        if (!ok)
-            throw DbError(QStringLiteral("ORA-01722: invalid number"));
-        resultNumber(context, value);
     });
 }
 
@@ -308,13 +261,83 @@ void concatFunction(sqlite3_context* context, int argc, Args argv)
     resultText(context, out);
 }
 
-void modFunction(sqlite3_context* context, int, Args argv)
+// INSTR(text, sought [, start [, occurrence]]): a negative start counts from the
+// end and searches backwards, as Oracle does.
+void instrFunction(sqlite3_context* context, int argc, Args argv)
 {
-    if (isNull(argv[0]) || isNull(argv[1]))
+    guarded(context, [&] {
+        for (int i = 0; i < argc; ++i) {
+            if (isNull(argv[i]))
+                return sqlite3_result_null(context);
+        }
+        const QString text = textOf(argv[0]);
+        const QString sought = textOf(argv[1]);
+        const qint64 start = argc > 2 ? sqlite3_value_int64(argv[2]) : 1;
+        const qint64 occurrence = argc > 3 ? sqlite3_value_int64(argv[3]) : 1;
+        if (start == 0)
+            return sqlite3_result_int(context, 0);
+        if (occurrence < 1)
+            throw DbError(QStringLiteral("ORA-01428: argument '%1' is out of range").arg(occurrence), ErrorCategory::Other, 1428);
+        qsizetype found = -1;
+        qsizetype from = start > 0 ? start - 1 : text.size() + start;
+        for (qint64 n = 0; n < occurrence; ++n) {
+            found = start > 0 ? text.indexOf(sought, from) : text.lastIndexOf(sought, from);
+            if (found < 0)
+                break;
+            from = start > 0 ? found + 1 : found - 1;
+            if (from < 0 && n + 1 < occurrence) {
+                found = -1;
+                break;
+            }
+        }
+        sqlite3_result_int64(context, found < 0 ? 0 : found + 1);
+    });
+}
+
+// TRANSLATE(text, from, to): each character of "from" becomes the one in the same
+// place of "to", or goes when "to" is shorter.
+void translateFunction(sqlite3_context* context, int, Args argv)
+{
+    if (isNull(argv[0]) || isNull(argv[1]) || isNull(argv[2]))
         return sqlite3_result_null(context);
-    const double a = sqlite3_value_double(argv[0]);
-    const double b = sqlite3_value_double(argv[1]);
-    resultNumber(context, b == 0 ? a : a - b * std::trunc(a / b));
+    const QString text = textOf(argv[0]);
+    const QString from = textOf(argv[1]);
+    const QString to = textOf(argv[2]);
+    QString out;
+    for (const QChar c : text) {
+        const qsizetype at = from.indexOf(c);
+        if (at < 0)
+            out += c;
+        else if (at < to.size())
+            out += to[at];
+    }
+    resultText(context, out);
+}
+
+// TRIM's Oracle forms: TRIM([LEADING|TRAILING|BOTH] [c] FROM text), as
+// oracle_trim(text, c, 'L'|'T'|'B'); one character only, and an empty result is null.
+void trimFunction(sqlite3_context* context, int, Args argv)
+{
+    guarded(context, [&] {
+        if (isNull(argv[0]) || isNull(argv[1]))
+            return sqlite3_result_null(context);
+        const QString text = textOf(argv[0]);
+        const QString set = textOf(argv[1]);
+        if (set.size() != 1)
+            throw DbError(QStringLiteral("ORA-30001: trim set should have only one character"), ErrorCategory::Other, 30001);
+        const QString side = textOf(argv[2]);
+        qsizetype begin = 0;
+        qsizetype end = text.size();
+        if (side != QLatin1String("T")) {
+            while (begin < end && text[begin] == set[0])
+                ++begin;
+        }
+        if (side != QLatin1String("L")) {
+            while (end > begin && text[end - 1] == set[0])
+                --end;
+        }
+        resultText(context, text.mid(begin, end - begin));
+    });
 }
 
 void upperFunction(sqlite3_context* context, int, Args argv)
@@ -485,11 +508,11 @@ void registerOracleBuiltins(SqliteConnection& connection)
     addFunction(connection, "oracle_nextval", 1, nextvalFunction, false);
     addFunction(connection, "oracle_currval", 1, currvalFunction, false);
     addRange(connection, "oracle_trunc_date", 1, 2, truncDateFunction);
-    addRange(connection, "oracle_trunc_number", 1, 2, truncNumberFunction);
-    addFunction(connection, "oracle_to_char_date", 2, toCharDateFunction, true);
-    addFunction(connection, "oracle_to_char_number", 2, toCharNumberFunction, true);
+    addRange(connection, "oracle_round_date", 1, 2, roundDateFunction);
+    addRange(connection, "oracle_to_char_date", 2, 3, toCharDateFunction, false);
+    addFunction(connection, "oracle_set_date_language", 1, setDateLanguageFunction, false);
+    addRange(connection, "oracle_to_char_number", 2, 3, toCharNumberFunction);
     addRange(connection, "oracle_to_date", 1, 2, toDateFunction);
-    addFunction(connection, "oracle_to_number", 1, toNumberFunction, true);
     addFunction(connection, "oracle_add_months", 2, addMonthsFunction, true);
     addFunction(connection, "oracle_last_day", 1, lastDayFunction, true);
     addFunction(connection, "oracle_months_between", 2, monthsBetweenFunction, true);
@@ -497,8 +520,10 @@ void registerOracleBuiltins(SqliteConnection& connection)
     addRange(connection, "oracle_lpad", 2, 3, lpadFunction);
     addRange(connection, "oracle_substr", 2, 3, substrFunction);
     addFunction(connection, "oracle_concat", -1, concatFunction, true);
-    addFunction(connection, "oracle_mod", 2, modFunction, true);
     addFunction(connection, "oracle_initcap", 1, initcapFunction, true);
+    addRange(connection, "oracle_instr", 2, 4, instrFunction);
+    addFunction(connection, "oracle_translate", 3, translateFunction, true);
+    addFunction(connection, "oracle_trim", 3, trimFunction, true);
     // Oracle's UPPER and LOWER know accented letters ("ção" -> "ÇÃO"); SQLite's only ASCII.
     addFunction(connection, "upper", 1, upperFunction, true);
     addFunction(connection, "lower", 1, lowerFunction, true);
@@ -507,6 +532,7 @@ void registerOracleBuiltins(SqliteConnection& connection)
                                               listaggStep, listaggFinal, nullptr);
     if (rc != SQLITE_OK)
         throw connection.error(rc);
+    registerOracleNumberBuiltins(connection);
     registerExistingSchemas(connection);
 }
 

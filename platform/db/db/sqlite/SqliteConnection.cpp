@@ -4,6 +4,7 @@
 #include "db/sqlite/SqliteStatement.h"
 
 #include <QDateTime>
+#include <QRegularExpression>
 #include <sqlite3.h>
 
 namespace db {
@@ -70,6 +71,17 @@ void setResult(sqlite3_context* context, const QVariant& result)
         sqlite3_result_text(context, text.constData(), int(text.size()), SQLITE_TRANSIENT);
     }
     }
+}
+
+// A function that raised an Oracle error (ORA-01476, ORA-20001 of the suite's
+// packages) reports Oracle's number as the native code, as Oracle's driver would.
+std::optional<int> oracleCodeOf(const QString& message)
+{
+    static const QRegularExpression code(QStringLiteral("^ORA-(\\d{5})\\b"));
+    const QRegularExpressionMatch match = code.match(message);
+    if (!match.hasMatch())
+        return std::nullopt;
+    return match.captured(1).toInt();
 }
 
 void failCall(sqlite3_context* context, SqliteConnection& connection, const QString& message, ErrorCategory category)
@@ -308,7 +320,7 @@ DbError SqliteConnection::error(int resultCode) const
     if (m_functionError && m_functionError->first == message) {
         const ErrorCategory category = m_functionError->second;
         m_functionError.reset();
-        return DbError(message, category, resultCode);
+        return DbError(message, category, oracleCodeOf(message).value_or(resultCode));
     }
     m_functionError.reset();
     return DbError(message, categoryOf(resultCode, message), resultCode);

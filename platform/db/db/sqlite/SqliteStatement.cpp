@@ -1,9 +1,11 @@
 #include "db/sqlite/SqliteStatement.h"
 
+#include "db/Decimal.h"
 #include "db/Julian.h"
 #include "db/Param.h"
 #include "db/RowWriter.h"
 #include "db/SqlParameterNames.h"
+#include "db/sqlite/SqliteColumnRules.h"
 #include "db/sqlite/SqliteConnection.h"
 #include "db/ValueConversion.h"
 
@@ -404,7 +406,9 @@ void SqliteStatement::bindOne(sqlite3_stmt* stmt, int index, const Bound& bound)
         sqlite3_bind_int64(stmt, index, v.toLongLong());
         return;
     case FieldType::Float:
-        sqlite3_bind_double(stmt, index, v.toDouble());
+        // A number enters the database as the decimal it stands for (0.1 + 0.2 computed
+        // in binary by the caller is 0.3 here), see Decimal.h.
+        sqlite3_bind_double(stmt, index, Decimal::fromDouble(v.toDouble()).toDouble());
         return;
     case FieldType::Blob: {
         const QByteArray bytes = v.toByteArray();
@@ -490,6 +494,8 @@ void SqliteStatement::afterSchemaChange()
 {
     for (const QString& schema : m_translation->createdSchemas)
         m_connection.catalog().addSchema(schema);
+    for (const QString& table : m_translation->sizedTables)
+        SqliteColumnRules::install(m_connection.raw(), table);
     m_connection.schemaChanged();
 }
 
