@@ -118,6 +118,7 @@ private:
     OracleFragment parameter();
     OracleFragment dateLiteral();
     QString concatOperand(const OracleFragment& operand) const;
+    static QString concatCalls(const QStringList& operands);
 
     const OracleCatalog& m_catalog;
     const ParameterTypes* m_parameterTypes;
@@ -125,8 +126,24 @@ private:
     int m_pos = 0;
     SqliteTranslation m_result;
     QHash<QString, OracleColumns> m_ctes;  // WITH names of the statement (lower case) and their columns
-    bool m_levelRows = false;
-    bool m_inSelectItem = false;           // ROWNUM of a select list numbers the rows              // in a CONNECT BY LEVEL row generator: LEVEL is its row number
+    bool m_levelRows = false;              // in a CONNECT BY LEVEL row generator: LEVEL is its row number
+    bool m_inSelectItem = false;           // ROWNUM of a select list numbers the rows
+    int m_depth = 0;                       // nesting of the expression being read (see NestingGuard)
+
+    // The descent is recursive: each nested parenthesis, function call, sign or NOT
+    // goes one level deeper on the stack. A bound keeps a hostile statement from
+    // exhausting the stack; real statements stay far below it.
+    class NestingGuard {
+    public:
+        explicit NestingGuard(OracleTranslator& translator);
+        ~NestingGuard() { --m_translator.m_depth; }
+        NestingGuard(const NestingGuard&) = delete;
+        NestingGuard& operator=(const NestingGuard&) = delete;
+
+    private:
+        OracleTranslator& m_translator;
+    };
+    static constexpr int kMaxNesting = 200;
 };
 
 } // namespace db

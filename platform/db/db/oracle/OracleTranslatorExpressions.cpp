@@ -1,6 +1,7 @@
 // OracleTranslator: conditions, arithmetic, names and the types they carry.
 #include "db/oracle/OracleTranslator.h"
 
+#include "db/DbError.h"
 #include "db/oracle/OracleCatalog.h"
 #include "db/oracle/OracleScope.h"
 #include "db/oracle/OracleTranslatorText.h"
@@ -12,6 +13,16 @@ namespace db {
 using namespace translation;
 
 // --- expressions ------------------------------------------------------------------
+
+OracleTranslator::NestingGuard::NestingGuard(OracleTranslator& translator) : m_translator(translator)
+{
+    if (++m_translator.m_depth > kMaxNesting) {
+        --m_translator.m_depth;
+        throw DbError(QStringLiteral("Oracle statement nested too deeply: more than %1 levels of parentheses, "
+                                     "function calls, signs or NOT").arg(kMaxNesting),
+                      ErrorCategory::Syntax);
+    }
+}
 
 OracleFragment OracleTranslator::condition(const OracleScope& scope)
 {
@@ -39,6 +50,7 @@ OracleFragment OracleTranslator::negation(const OracleScope& scope)
 {
     if (!atWord("NOT"))
         return comparison(scope);
+    const NestingGuard nesting(*this);
     const OracleFragment word = take();
     return fragment(word.lead, word.body + negation(scope).full(), FieldType::Integer);
 }
@@ -105,25 +117,26 @@ QString OracleTranslator::inList(const OracleScope& scope)
 }
 
 // + - and || share one precedence and group from the left, as in Oracle. A run of
-// || becomes one oracle_concat call, which skips nulls as Oracle's || does.
+// || becomes one oracle_concat call, which skips nulls as Oracle's || does; a run
+// longer than a call may take becomes calls nested in groups (concatCalls).
 OracleFragment OracleTranslator::additive(const OracleScope& scope)
 {
     OracleFragment acc = multiplicative(scope);
-    QStringList concat;
+    QStringList operands;
     auto finishConcat = [&] {
-        if (concat.isEmpty())
+        if (operands.isEmpty())
             return;
-        acc.body = QStringLiteral("oracle_concat(") + concat.join(QString()) + QLatin1Char(')');
+        acc.body = concatCalls(operands);
         acc.type = FieldType::Text;
         acc.columnName.clear();
-        concat.clear();
+        operands.clear();
     };
     for (;;) {
         if (atSymbol("||")) {
-            if (concat.isEmpty())
-                concat << concatOperand(fragment({}, acc.body, acc.type));
+            if (operands.isEmpty())
+                operands << concatOperand(fragment({}, acc.body, acc.type));
             const QString opLead = take().lead;
-            concat << opLead + QLatin1Char(',') + concatOperand(multiplicative(scope));
+            operands << opLead + concatOperand(multiplicative(scope));
         } else if (atSymbol("+") || atSymbol("-")) {
             finishConcat();
             const OracleFragment op = take();
@@ -141,6 +154,20 @@ OracleFragment OracleTranslator::additive(const OracleScope& scope)
             return acc;
         }
     }
+}
+
+// SQLite caps a function's arguments (127 by default) and the nesting of calls
+// (about 30) where Oracle lets a chain of || run on: a long chain becomes a tree
+// of calls, a hundred operands each, a few levels deep even for 20,000 operands.
+QString OracleTranslator::concatCalls(const QStringList& operands)
+{
+    constexpr int kGroup = 100;
+    if (operands.size() <= kGroup)
+        return QStringLiteral("oracle_concat(") + operands.join(QLatin1Char(',')) + QLatin1Char(')');
+    QStringList groups;
+    for (int first = 0; first < operands.size(); first += kGroup)
+        groups << concatCalls(operands.mid(first, kGroup));
+    return concatCalls(groups);
 }
 
 // A date joined to text is shown as Oracle's session date format would show it.
@@ -172,6 +199,7 @@ OracleFragment OracleTranslator::multiplicative(const OracleScope& scope)
 
 OracleFragment OracleTranslator::unary(const OracleScope& scope)
 {
+    const NestingGuard nesting(*this);
     if (atSymbol("-") || atSymbol("+")) {
         const OracleFragment op = take();
         OracleFragment operand = unary(scope);

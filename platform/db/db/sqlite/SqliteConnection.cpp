@@ -128,7 +128,8 @@ ErrorCategory categoryOf(int resultCode, const QString& message)
     if (message.startsWith(QLatin1String("no such ")))
         return ErrorCategory::NotFound;
     if (message.contains(QLatin1String("syntax error")) || message.startsWith(QLatin1String("incomplete input"))
-        || message.startsWith(QLatin1String("unrecognized token")))
+        || message.startsWith(QLatin1String("unrecognized token"))
+        || message.startsWith(QLatin1String("parser stack overflow")))  // SQLite's own nesting bound
         return ErrorCategory::Syntax;
     return ErrorCategory::Other;
 }
