@@ -487,6 +487,10 @@ void TF_Detalhe_Solicitacao_Compra_Usuario::FormCreate(QObject* Sender)
 void TF_Detalhe_Solicitacao_Compra_Usuario::FormShow(QObject* Sender)
 {
     ui::BusyCursor busy;
+    if (!MainTable() || !MainTable()->isActive()) {
+        TF_DetailGrid2::FormShow(Sender);
+        return;
+    }
     if (showSteps())
         TF_DetailGrid2::FormShow(Sender);
     if (_modoOperacao == tmVisualizacao)

@@ -51,10 +51,13 @@ struct MaterialCase {
 
 class MaterialRule : public RequestFormFixture, public ::testing::WithParamInterface<MaterialCase> {};
 
+const char* const kNoHistory =
+    " and not exists (select 1 from talvo_mat__historico_bloqueio_material h where h.codigo_material = m.codigo_material)";
+
 TEST_P(MaterialRule, RefusesWithItsMessageAndKeepsTheFocusInTheBox)
 {
     const MaterialCase& c = GetParam();
-    const qint64 material = materialWhere(QString::fromUtf8(c.condition));
+    const qint64 material = materialWhere(QString::fromUtf8(c.condition) + QLatin1String(kNoHistory));
     ASSERT_GT(material, 0) << "no demo material for the case";
     setSwitch(QStringLiteral("utiliza_baixa_solicit_compra"), c.settling);
     if (*c.setUp)
