@@ -77,6 +77,7 @@ TF_Detalhe_Solicitacao_Compra_Usuario::TF_Detalhe_Solicitacao_Compra_Usuario(QWi
     buildTranslations();
     bindData();
     bindHandlers();
+    setTabOrderAsListed();
     resize(800, kFormHeight);
 }
 
@@ -115,7 +116,7 @@ void TF_Detalhe_Solicitacao_Compra_Usuario::buildHeader()
 {
     Panel1 = new ui::Panel(clientArea(), QStringLiteral("Panel1"));
     auto* grid = new QGridLayout(Panel1);
-    grid->setContentsMargins(6, 4, 6, 4);
+    grid->setContentsMargins(6, 2, 6, 2);
     AdrockDBRadioGroup1 = new ui::DBRadioGroup(Panel1, QStringLiteral("AdrockDBRadioGroup1"), QStringLiteral("Tipo Solicitação"));
     AdrockDBRadioGroup1->setItems({QStringLiteral("Estoque"), QStringLiteral("Aplicação Direta")});
     AdrockDBRadioGroup1->setValues({QStringLiteral("1"), QStringLiteral("2")});
@@ -165,8 +166,8 @@ void TF_Detalhe_Solicitacao_Compra_Usuario::buildPages()
 void TF_Detalhe_Solicitacao_Compra_Usuario::buildGeneralTab()
 {
     auto* grid = new QGridLayout(TabGeral);
-    grid->setContentsMargins(6, 6, 6, 6);
-    grid->setVerticalSpacing(4);
+    grid->setContentsMargins(6, 4, 6, 4);
+    grid->setVerticalSpacing(3);
     auto addRow = [&](int row, ui::Label*& label, const QString& name, const QString& caption, QWidget* content) {
         label = new ui::Label(TabGeral, name, caption);
         grid->addWidget(label, row, 0);
@@ -194,8 +195,19 @@ void TF_Detalhe_Solicitacao_Compra_Usuario::buildGeneralTab()
     fg->addWidget(lblGrupo);
     fg->addWidget(DBText3, 1);
     grid->addWidget(familyGroup, 2, 1);
-    DBEdit5 = new ui::DBEdit(TabGeral, QStringLiteral("DBEdit5"));
-    addRow(3, lblMarca, QStringLiteral("lblMarca"), QStringLiteral("Marca"), DBEdit5);
+    // The priority shares the brand's row: the form keeps its given height with
+    // every box of the tab in view.
+    auto* brand = new QWidget(TabGeral);
+    auto* b = new QHBoxLayout(brand);
+    b->setContentsMargins(0, 0, 0, 0);
+    DBEdit5 = new ui::DBEdit(brand, QStringLiteral("DBEdit5"));
+    DBCheckBox1 = new ui::DBCheckBox(brand, QStringLiteral("DBCheckBox1"), QStringLiteral("Prioridade Compra?"));
+    DBCheckBox1->setValueChecked(QStringLiteral("1"));
+    DBCheckBox1->setValueUnchecked(QStringLiteral("0"));
+    b->addWidget(DBEdit5, 1);
+    b->addSpacing(12);
+    b->addWidget(DBCheckBox1);
+    addRow(3, lblMarca, QStringLiteral("lblMarca"), QStringLiteral("Marca"), brand);
     auto* quantity = new QWidget(TabGeral);
     auto* q = new QHBoxLayout(quantity);
     q->setContentsMargins(0, 0, 0, 0);
@@ -220,24 +232,20 @@ void TF_Detalhe_Solicitacao_Compra_Usuario::buildGeneralTab()
     txtOrdemServico = new ui::Label(TabGeral, QStringLiteral("txtOrdemServico"));
     addRow(6, lblOrdemServico, QStringLiteral("lblOrdemServico"), QStringLiteral("Ordem Serviço"),
            codeRow(edtOrdemServico, btnOrdemServico, txtOrdemServico));
-    DBCheckBox1 = new ui::DBCheckBox(TabGeral, QStringLiteral("DBCheckBox1"), QStringLiteral("Prioridade Compra?"));
-    DBCheckBox1->setValueChecked(QStringLiteral("1"));
-    DBCheckBox1->setValueUnchecked(QStringLiteral("0"));
-    grid->addWidget(DBCheckBox1, 7, 1);
     DBMemo1 = new ui::DBMemo(TabGeral, QStringLiteral("DBMemo1"));
-    DBMemo1->setFixedHeight(52);
-    addRow(8, lblObservacao, QStringLiteral("lblObservacao"), QStringLiteral("Observação"), DBMemo1);
+    DBMemo1->setFixedHeight(46);
+    addRow(7, lblObservacao, QStringLiteral("lblObservacao"), QStringLiteral("Observação"), DBMemo1);
     DBMemo2 = new ui::DBMemo(TabGeral, QStringLiteral("DBMemo2"));
-    DBMemo2->setFixedHeight(40);
-    addRow(9, lblUsoInterno, QStringLiteral("lblUsoInterno"), QStringLiteral("Uso Interno"), DBMemo2);
+    DBMemo2->setFixedHeight(34);
+    addRow(8, lblUsoInterno, QStringLiteral("lblUsoInterno"), QStringLiteral("Uso Interno"), DBMemo2);
     lblMemoCortado = new ui::Label(TabGeral, QStringLiteral("lblMemoCortado"));
     lblMemoCortado->setStyleSheet(QStringLiteral("color: #a00000;"));
     lblMemoCortado->hide();
-    grid->addWidget(lblMemoCortado, 10, 1);
-    buildClassification(grid, 11);
-    buildStockPanel(grid, 12);
+    grid->addWidget(lblMemoCortado, 9, 1);
+    buildClassification(grid, 10);
+    buildStockPanel(grid, 11);
     grid->setColumnStretch(1, 1);
-    grid->setRowStretch(13, 1);
+    grid->setRowStretch(12, 1);
 }
 
 void TF_Detalhe_Solicitacao_Compra_Usuario::buildClassification(QGridLayout* grid, int row)
@@ -272,6 +280,22 @@ void TF_Detalhe_Solicitacao_Compra_Usuario::buildStockPanel(QGridLayout* grid, i
     B_SolicitacoesPendentes->hide();
     grid->addWidget(GrupoEstoque, row, 0, 1, 2);
     grid->addWidget(B_SolicitacoesPendentes, row, 2, Qt::AlignTop);
+}
+
+// The boxes are laid out to fit the form, not in the order users type them; the
+// tab key follows the order of the request as it is filled in.
+void TF_Detalhe_Solicitacao_Compra_Usuario::setTabOrderAsListed()
+{
+    const QList<QWidget*> order = tabOrder();
+    for (int i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
+}
+
+QList<QWidget*> TF_Detalhe_Solicitacao_Compra_Usuario::tabOrder() const
+{
+    return {DBEdit1,  DBEdit8,         DBEdit7,   AdrockDBDateTimeEdit1, DBEdit13, DBEdit2,
+            DBEdit5,  DBEdit3,         AdrockDBDateTimeEdit2, DBEdit11, edtOrdemServico, DBCheckBox1,
+            DBMemo1,  DBMemo2,         DBEdit14,  DBEdit12};
 }
 
 void TF_Detalhe_Solicitacao_Compra_Usuario::buildTranslations()

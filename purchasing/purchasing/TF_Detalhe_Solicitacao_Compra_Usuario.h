@@ -69,6 +69,8 @@ public:
     // open or closed; leaves Q_ContaContabil on the account.
     void verifica_conta_contabil(const QVariant& codigo_empenho);
     db::Query& Q_ContaContabil();
+    // The boxes in the order the tab key visits them.
+    QList<QWidget*> tabOrder() const;
 
     // --- controls (the line rules focus DBEdit13, DBEdit12, DBEdit3, DBEdit14,
     // DBEdit11 and AdrockDBDateTimeEdit2, and read GroupBox1's visibility) ---
@@ -182,6 +184,7 @@ private:
     void buildClassification(QGridLayout* grid, int row);
     void buildStockPanel(QGridLayout* grid, int row);
     void buildTranslations();
+    void setTabOrderAsListed();
     void bindData();
     void bindHandlers();
     QWidget* codeRow(ui::DBEdit* box, ui::SpeedButton* button, QWidget* name);

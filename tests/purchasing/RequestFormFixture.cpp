@@ -4,6 +4,7 @@
 #include "db/Field.h"
 #include "db/SilentAbort.h"
 #include "framework/TF_PesquisaGlobal5.h"
+#include "lang/LangComponent.h"
 #include "shared/Globals.h"
 #include "shared/U_TALVO.h"
 
@@ -76,6 +77,13 @@ QString RequestFormFixture::requestSql()
         "  LEFT JOIN TALVO_RH.FUNCIONARIO F ON F.CODIGO_FUNCIONARIO = V.CODIGO_FUNCIONARIO\n"
         "  LEFT JOIN TALVO_MAT.ALMOXARIFADO A ON A.CODIGO_ALMOXARIFADO = V.CODIGO_ALMOXARIFADO\n"
         " WHERE V.ANO_SOLICITACAO = :ano AND V.NUMERO_SOLICITACAO = :numero");
+}
+
+void RequestFormFixture::setLanguage(int language)
+{
+    form->siLang_F_Detalhe_Solicitacao_Compra_Usuario->setDispatcher(&languages);
+    form->siLang_F_DetailGrid2->setDispatcher(&languages);
+    languages.setActiveLanguage(language);
 }
 
 void RequestFormFixture::setSwitch(const QString& column, const QVariant& value)

@@ -5,6 +5,7 @@
 
 #include "db/Query.h"
 #include "db/UpdateSql.h"
+#include "lang/LangDispatcher.h"
 #include "purchasing/TF_Detalhe_Solicitacao_Compra_Usuario.h"
 
 #include <gtest/gtest.h>
@@ -39,11 +40,14 @@ protected:
     // Runs a rule as leaving its box does; true when it aborted.
     static bool aborts(const std::function<void()>& rule);
     db::Field& field(const QString& name) { return query.fieldByName(name); }
+    // The form and its base speak the language, as they do under the module's switch.
+    void setLanguage(int language);
 
     SuiteFixture suite;
     std::unique_ptr<db::Database> database;
     db::UpdateSql update;
     db::Query query{QStringLiteral("Data_Base")};
+    lang::LangDispatcher languages;
     std::unique_ptr<TF_Detalhe_Solicitacao_Compra_Usuario, ui::Form::Deleter> form;
     test::UiDriver driver;
 };

@@ -26,7 +26,7 @@ TEST_P(RequestFormScreenshot, SavesTheForm)
                                                  " and s.codigo_empenho is not null"));
     openRequest(key.first, key.second);
     ASSERT_FALSE(query.isEmpty());
-    form->siLang_F_Detalhe_Solicitacao_Compra_Usuario->setLanguage(c.language);
+    setLanguage(c.language);
     withRequest([&](TF_Detalhe_Solicitacao_Compra_Usuario& f) {
         test::UiDriver::settle();
         QDir().mkpath(dir);

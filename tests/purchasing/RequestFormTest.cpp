@@ -134,6 +134,30 @@ TEST_F(RequestForm, NewRequestShowsTheNamesOfTheDefaultsAndStartsOnTheType)
     EXPECT_TRUE(driver.dialogs().isEmpty()) << lastText(driver).toStdString();
 }
 
+// The priority box sits on the brand's row so that the form keeps its height; the
+// tab key must still go through the boxes in the order a request is typed.
+TEST_F(RequestForm, TabKeyVisitsTheBoxesInTheOrderARequestIsTyped)
+{
+    query.afterInsert = [inner = query.afterInsert](db::Query& q) {
+        inner(q);
+        q.fieldByName(QStringLiteral("TIPO")).setAsInteger(2);
+    };
+    withNewRequest([&](TF_Detalhe_Solicitacao_Compra_Usuario& f) {
+        ASSERT_TRUE(test::UiDriver::activate(&f));
+        const QList<QWidget*> order = f.tabOrder();
+        order.first()->setFocus();
+        test::UiDriver::settle();
+        for (int i = 1; i < order.size(); ++i) {
+            test::UiDriver::press(Qt::Key_Tab);
+            QWidget* now = test::UiDriver::focused();
+            EXPECT_TRUE(now == order[i] || order[i]->isAncestorOf(now))
+                << "expected " << order[i]->objectName().toStdString() << ", got "
+                << (now ? now->objectName().toStdString() : "nothing");
+        }
+    });
+    EXPECT_TRUE(driver.dialogs().isEmpty()) << lastText(driver).toStdString();
+}
+
 TEST_F(RequestForm, AcceptedStockMaterialTakesNamesFirstAllowedAccountAndForecastFromLeadTime)
 {
     const qint64 material = goodMaterial(QStringLiteral("m.lead_time is not null"));
@@ -301,7 +325,8 @@ TEST_P(CommitmentRule, RefusesWithItsMessage)
             field(QStringLiteral("CODIGO_MATERIAL")).setAsFloat(double(material));
             field(QStringLiteral("MATERIAL")).setAsString(QStringLiteral("PARAFUSO 50% \"X\""));
             field(QStringLiteral("GRUPO")).setAsString(QStringLiteral("GRUPO_%2"));
-            expected = expected.arg(QStringLiteral("PARAFUSO 50% \"X\""), QStringLiteral("GRUPO_%2"));
+            if (expected.contains(QLatin1String("%1")))
+                expected = expected.arg(QStringLiteral("PARAFUSO 50% \"X\""), QStringLiteral("GRUPO_%2"));
         }
         field(QStringLiteral("CODIGO_EMPENHO")).setAsFloat(c.code);
         EXPECT_TRUE(aborts([&] { f.DBEdit14Exit(f.DBEdit14); }));
@@ -415,7 +440,9 @@ TEST_P(ChartRegime, CaptionGroupBoxAndHeight)
         else if (c.groupVisible)
             EXPECT_EQ(f.height(), 685);
         else
-            EXPECT_LT(f.height(), 685);
+            EXPECT_EQ(f.height(), 685 - f.GroupBox1->sizeHint().height());
+        // A layout taller than the form would be cut at the bottom.
+        EXPECT_LE(f.minimumSizeHint().height(), f.height());
         EXPECT_EQ(f.edtOrdemServico->isEnabled(), c.type == 2);
     });
 }
@@ -443,7 +470,12 @@ TEST_F(RequestForm, ApprovedRequestOpensLockedAndCannotBeSaved)
 
 TEST_F(RequestForm, RequestInAPurchaseProcessKeepsMaterialAndQuantityFixed)
 {
-    const auto key = requestWhere(QStringLiteral("ifnull(s.numero_processo, 0) <> 0 and ifnull(s.aprovado, 'P') <> 'S'"));
+    // The demo database sends only approved requests to purchasing; a process that
+    // took a request still awaiting approval is what leaves its other boxes open.
+    const auto key = requestWhere(QStringLiteral("ifnull(s.aprovado, 'P') <> 'S' and s.codigo_empresa = 1"));
+    suite.execNative(QStringLiteral("update talvo_mat__solicitacao_compra set ano_processo = ?1, numero_processo = 9001"
+                                    " where ano_solicitacao = ?1 and numero_solicitacao = ?2"),
+                     {key.first, key.second});
     openRequest(key.first, key.second);
     ASSERT_FALSE(query.isEmpty());
     withRequest([&](TF_Detalhe_Solicitacao_Compra_Usuario& f) {
