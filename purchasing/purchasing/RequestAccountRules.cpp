@@ -219,7 +219,7 @@ void RequestAccountRules::setCostObjectState(bool open)
 void RequestAccountRules::costObjectRule()
 {
     db::Field& objeto = m_form.campo(QStringLiteral("CODIGO_OBJETO_CUSTO_ORCAMENTO"));
-    if (objeto.isNull() || !!m_form.GroupBox1->isHidden())
+    if (objeto.isNull() || m_form.GroupBox1->isHidden())
         return;
     auto query = newQuery(RequestStatements::objetoCusto());
     query->paramByName(QStringLiteral("objeto")).setAsInteger(objeto.asInteger());

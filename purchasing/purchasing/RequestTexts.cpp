@@ -57,6 +57,23 @@ const Text kCaptions[] = {
      "The request's attachments will appear here."},
 };
 
+// The older detail base leaves its commands in Portuguese; this form speaks for
+// them. A command and its menu item share the caption.
+struct Command {
+    const char* button;
+    const char* item;
+    Text caption;
+    Text hint;
+};
+
+const Command kCommands[] = {
+    {"B_Novo", "Novo1", {"", "&Novo", "&Nuevo", "&New"},
+     {"", "Grava e insere um novo registro", "Graba e inserta un nuevo registro", "Saves and inserts a new record"}},
+    {"B_Grava", "Grava1", {"", "&Grava", "&Graba", "&Save"},
+     {"", "Grava e fecha a tela", "Graba y cierra la pantalla", "Saves and closes the screen"}},
+    {"B_Sair", "Sair1", {"", "&Sair", "&Salir", "E&xit"}, {"", "Fechar a tela", "Cierra la pantalla", "Closes the screen"}},
+};
+
 const Text kItems[] = {
     {"Estoque", "Estoque", "Stock", "Stock"},
     {"AplicacaoDireta", "Aplicação Direta", "Aplicación Directa", "Direct Application"},
@@ -136,6 +153,11 @@ void RequestTexts::addCaptions(lang::LangComponent& component)
 {
     for (const Text& t : kCaptions)
         component.addCaption(QString::fromLatin1(t.key), three(t));
+    for (const Command& c : kCommands) {
+        component.addCaption(QString::fromLatin1(c.button), three(c.caption));
+        component.addCaption(QString::fromLatin1(c.item), three(c.caption));
+        component.addHint(QString::fromLatin1(c.button), three(c.hint));
+    }
     for (const Text& t : kItems)
         component.addString(QStringLiteral("ITEM_") + QString::fromLatin1(t.key), three(t));
 }

@@ -352,16 +352,17 @@ void TF_Detalhe_Solicitacao_Compra_Usuario::bindF3(ui::DBEdit* box, ui::SpeedBut
     };
 }
 
-// Memos keep what their columns hold; a longer paste is cut and says so.
-static void limitMemo(ui::DBMemo* memo, int maximum, ui::Label* sign, const QString& text)
+// Memos keep what their columns hold; a longer paste is cut and says so, in the
+// language active when it happens.
+void TF_Detalhe_Solicitacao_Compra_Usuario::limitMemo(ui::DBMemo* memo, int maximum)
 {
-    QObject::connect(memo, &QPlainTextEdit::textChanged, memo, [memo, maximum, sign, text] {
+    QObject::connect(memo, &QPlainTextEdit::textChanged, memo, [this, memo, maximum] {
         if (memo->toPlainText().size() <= maximum)
             return;
         memo->setPlainText(memo->toPlainText().left(maximum));
         memo->moveCursor(QTextCursor::End);
-        sign->setText(text.arg(maximum));
-        sign->show();
+        lblMemoCortado->setText(texto(QStringLiteral("MSG_TEXTO_CORTADO")).arg(maximum));
+        lblMemoCortado->show();
     });
 }
 
@@ -401,8 +402,8 @@ void TF_Detalhe_Solicitacao_Compra_Usuario::bindHandlers()
     bindF3(edtOrdemServico, btnOrdemServico);
     bindF3(DBEdit14, SpeedButton5);
     bindF3(DBEdit12, SpeedButton4);
-    limitMemo(DBMemo1, kObservacaoMax, lblMemoCortado, texto(QStringLiteral("MSG_TEXTO_CORTADO")));
-    limitMemo(DBMemo2, kUsoInternoMax, lblMemoCortado, texto(QStringLiteral("MSG_TEXTO_CORTADO")));
+    limitMemo(DBMemo1, kObservacaoMax);
+    limitMemo(DBMemo2, kUsoInternoMax);
 }
 
 // --- helpers the rules share --------------------------------------------------

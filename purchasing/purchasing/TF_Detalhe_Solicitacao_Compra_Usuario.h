@@ -190,6 +190,7 @@ private:
     QWidget* codeRow(ui::DBEdit* box, ui::SpeedButton* button, QWidget* name);
     ui::SpeedButton* lookupButton(QWidget* parent, const QString& name);
     void bindF3(ui::DBEdit* box, ui::SpeedButton* button);
+    void limitMemo(ui::DBMemo* memo, int maximum);
     bool exitRulesOff() const;
 
     // The showing steps; false when a rule failed and the rest is skipped.

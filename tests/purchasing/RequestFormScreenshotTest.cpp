@@ -23,7 +23,9 @@ TEST_P(RequestFormScreenshot, SavesTheForm)
     const ShotCase& c = GetParam();
     setSwitch(QStringLiteral("plano_contas_unificado"), c.unified);
     const auto key = requestWhere(QStringLiteral("s.tipo = 2 and s.codigo_empresa = 1 and ifnull(s.aprovado, 'P') <> 'S'"
-                                                 " and s.codigo_empenho is not null"));
+                                                 " and s.codigo_empenho is not null and exists (select 1 from"
+                                                 " talvo_mat__estoque e where e.codigo_material = s.codigo_material"
+                                                 " and e.codigo_almoxarifado = s.codigo_almoxarifado and e.ativo = 1)"));
     openRequest(key.first, key.second);
     ASSERT_FALSE(query.isEmpty());
     setLanguage(c.language);

@@ -12,6 +12,8 @@
 #include "purchasing/RequestStockPanel.h"
 #include "ui/DBDateEdit.h"
 #include "ui/DBEdit.h"
+#include "ui/DBMemo.h"
+#include "lang/LangDispatcher.h"
 #include "ui/DBRadioGroup.h"
 #include "ui/DBText.h"
 #include "ui/GroupBox.h"
@@ -303,6 +305,7 @@ struct CommitmentCase {
     const char* setUp;
     ui::MsgDlgType kind;
     const char* text;  // %1 material name, %2 group name
+    double materialCode = 0;  // a code of no material; 0: a material of the case's group
 };
 
 class CommitmentRule : public RequestFormFixture, public ::testing::WithParamInterface<CommitmentCase> {};
@@ -322,14 +325,19 @@ TEST_P(CommitmentRule, RefusesWithItsMessage)
     withNewRequest([&](TF_Detalhe_Solicitacao_Compra_Usuario& f) {
         field(QStringLiteral("TIPO")).setAsInteger(2);
         if (c.withMaterial) {
-            field(QStringLiteral("CODIGO_MATERIAL")).setAsFloat(double(material));
+            field(QStringLiteral("CODIGO_MATERIAL")).setAsFloat(c.materialCode != 0 ? c.materialCode : double(material));
             field(QStringLiteral("MATERIAL")).setAsString(QStringLiteral("PARAFUSO 50% \"X\""));
             field(QStringLiteral("GRUPO")).setAsString(QStringLiteral("GRUPO_%2"));
             if (expected.contains(QLatin1String("%1")))
                 expected = expected.arg(QStringLiteral("PARAFUSO 50% \"X\""), QStringLiteral("GRUPO_%2"));
         }
         field(QStringLiteral("CODIGO_EMPENHO")).setAsFloat(c.code);
+        test::UiDriver::activate(&f);
+        f.DBEdit14->setFocus();
         EXPECT_TRUE(aborts([&] { f.DBEdit14Exit(f.DBEdit14); }));
+        // A missing material sends the user to the material box, anything else back to the commitment.
+        EXPECT_EQ(f.focusWidget(), !c.withMaterial || c.materialCode != 0 ? static_cast<QWidget*>(f.DBEdit2)
+                                                                          : static_cast<QWidget*>(f.DBEdit14));
     });
     ASSERT_FALSE(driver.dialogs().isEmpty());
     EXPECT_EQ(driver.dialogs().last().type, c.kind);
@@ -354,7 +362,9 @@ INSTANTIATE_TEST_SUITE_P(
                        "Conta contábil inválida para esta empresa"},
         CommitmentCase{"NoAllowedAccountAtAll", 1, true, 3,
                        "update talvo_ger__empenho set tipo_empenho_financeiro = 0 where codigo_empenho <> 3",
-                       ui::MsgDlgType::Warning, "Código conta contábil informado não existe"}),
+                       ui::MsgDlgType::Warning, "Código conta contábil informado não existe"},
+        CommitmentCase{"MaterialMissingInTheTable", 1, true, 3101, "", ui::MsgDlgType::Error, "Material não Existente !",
+                       987654321}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RequestForm, CostObjectMessages)
@@ -611,3 +621,30 @@ TEST_F(RequestForm, CodeBoxesRefuseLettersSignsAndLineBreaks)
         EXPECT_EQ(lastText(driver), QStringLiteral("A quantidade deve ser maior que zero!"));
     });
 }
+
+struct MemoCase {
+    const char* name;
+    ui::DBMemo* TF_Detalhe_Solicitacao_Compra_Usuario::*memo;
+    int maximum;
+};
+
+class MemoLimit : public RequestFormFixture, public ::testing::WithParamInterface<MemoCase> {};
+
+// The sign of a cut paste used to keep the language the form was created in.
+TEST_P(MemoLimit, CutsALongPasteAndSaysSoInTheActiveLanguage)
+{
+    const MemoCase& c = GetParam();
+    withNewRequest([&](TF_Detalhe_Solicitacao_Compra_Usuario& f) {
+        setLanguage(lang::LangDispatcher::English);
+        ui::DBMemo* memo = f.*c.memo;
+        memo->setPlainText(QString(c.maximum + 40, QLatin1Char('x')) + QStringLiteral("\nline"));
+        EXPECT_EQ(memo->toPlainText().size(), c.maximum);
+        EXPECT_FALSE(f.lblMemoCortado->isHidden());
+        EXPECT_EQ(f.lblMemoCortado->text(), QStringLiteral("Text cut at %1 characters.").arg(c.maximum));
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(RequestForm, MemoLimit,
+                         ::testing::Values(MemoCase{"Observation", &TF_Detalhe_Solicitacao_Compra_Usuario::DBMemo1, 1024},
+                                           MemoCase{"InternalUse", &TF_Detalhe_Solicitacao_Compra_Usuario::DBMemo2, 250}),
+                         [](const auto& info) { return std::string(info.param.name); });
