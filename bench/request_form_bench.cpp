@@ -30,7 +30,9 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
+#include <algorithm>
 #include <cstdio>
+#include <limits>
 
 namespace {
 
@@ -127,7 +129,8 @@ BENCHMARK(BM_MaterialLookup)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // --- leaving the material box at two scales ---------------------------------------
 
-constexpr int kExits = 40;
+constexpr int kExits = 20;
+constexpr int kBatches = 5;
 
 // The caller's query as the lot list gives it for a single request: the request
 // view with the display names, and the defaults a caller places in a new row.
@@ -192,11 +195,16 @@ void measureExits(TF_Detalhe_Solicitacao_Compra_Usuario& form, db::Query& reques
     leave();
     db::StatementLog::setHook({});
     cost.statements = statements;
-    QElapsedTimer timer;
-    timer.start();
-    for (int i = 0; i < kExits; ++i)
-        leave();
-    cost.msPerExit = timer.nsecsElapsed() / 1e6 / kExits;
+    // The best of a few batches: the machine is shared, and a batch that another
+    // program slowed down says nothing about the statements.
+    cost.msPerExit = std::numeric_limits<double>::max();
+    for (int batch = 0; batch < kBatches; ++batch) {
+        QElapsedTimer timer;
+        timer.start();
+        for (int i = 0; i < kExits; ++i)
+            leave();
+        cost.msPerExit = std::min(cost.msPerExit, timer.nsecsElapsed() / 1e6 / kExits);
+    }
 }
 
 ExitCost exitCost(int scale)
@@ -253,6 +261,7 @@ void BM_LeavingTheMaterialBox(benchmark::State& state)
         return int(ui::mrOk);
     });
     for (auto _ : state) {
+        exitCost(1);  // the first form of the process pays for fonts and styles
         const ExitCost small = exitCost(1);
         const ExitCost large = exitCost(100);
         state.counters["scale1_ms"] = small.msPerExit;
