@@ -170,8 +170,21 @@ void TF_PesquisaGlobal5::bindHandlers()
 QVariant TF_PesquisaGlobal5::Open(const QString& SQL, int ResultField, int DefaultField, int DefaultOperator,
                                   pgStyle Style, const QString& OrderField)
 {
+    return Open(SQL, {}, ResultField, DefaultField, DefaultOperator, Style, OrderField);
+}
+
+QVariant TF_PesquisaGlobal5::Open(const QString& SQL, const QVariantMap& Values, int ResultField, int DefaultField,
+                                  int DefaultOperator, pgStyle Style, const QString& OrderField)
+{
     QueryCloser closer{*m_query};
     buildStatement(SQL, OrderField);
+    for (auto it = Values.cbegin(); it != Values.cend(); ++it) {
+        db::Param& param = m_query->paramByName(it.key());
+        if (it.value().typeId() == QMetaType::QString)
+            param.setAsString(it.value().toString());
+        else
+            param.setTypedValue(it.value(), db::FieldType::Float);
+    }
     m_query->open();
     // The titles show this call's order, not the last sort of the previous call.
     DBGrid1->showSortOrder(OrderField.trimmed(), grid::SortOrder::Ascending);

@@ -54,6 +54,11 @@ public:
     // database refuses propagates its error and no dialog shows.
     QVariant Open(const QString& SQL, int ResultField, int DefaultField, int DefaultOperator, pgStyle Style,
                   const QString& OrderField);
+    // The same over a select with parameters: Values binds each by name (texts as
+    // text, anything else as a number; a null stays a typed null), and the bound
+    // values stay with every search and sort of the call.
+    QVariant Open(const QString& SQL, const QVariantMap& Values, int ResultField, int DefaultField,
+                  int DefaultOperator, pgStyle Style, const QString& OrderField);
 
     // The comparison of the WHERE line for an operator: "LIKE :pPesquisa" for the
     // three word operators, the operator itself followed by the parameter otherwise.

@@ -401,7 +401,7 @@ void DemoGenerator::insertCatalogues()
 
 void DemoGenerator::insertMaterials()
 {
-    const qint64 count = 500LL * m_options.scale;
+    const qint64 count = m_options.materials > 0 ? m_options.materials : 500LL * m_options.scale;
     m_materials.reserve(size_t(count));
     for (qint64 code = 1; code <= count; ++code)
         insertMaterial(code);

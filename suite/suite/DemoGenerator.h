@@ -43,6 +43,9 @@ public:
         QDate today = QDate::currentDate();
         QString rolePassword;
         bool withData = true;   // false: schema, users, rights and settings only
+        // Size of the material catalogue (with its stock records, blocking history and
+        // units in the usual proportions); 0 gives 500 per unit of scale.
+        qint64 materials = 0;
     };
 
     struct Counts {
