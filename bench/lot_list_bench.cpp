@@ -10,6 +10,9 @@
 // The demo database is generated into a temporary folder (a few seconds), or taken
 // from TALVO_LOT_LIST_DB when that names an existing file (generated with
 // talvo-sql --create-demo FILE --scale 100 on the same day).
+//
+// The ratios compare CPU times: the machines it runs on are often shared, and the
+// work measured runs on the one thread.
 #include "purchasing/SolicitacaoCompraLoteSql.h"
 #include "purchasing/TF_SolicitacaoCompraLote.h"
 #include "suite/DemoGenerator.h"
@@ -203,7 +206,7 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& run : runs)
-            times[run.run_name.function_name] = run.GetAdjustedRealTime();
+            times[run.run_name.function_name] = run.GetAdjustedCPUTime();
         ConsoleReporter::ReportRuns(runs);
     }
     void ratio(const char* what, const char* numerator, const char* denominator, double goal)
@@ -233,6 +236,25 @@ void openDatabase()
     g_today = GetDataHoraServidor().date();
 }
 
+// With TALVO_LOT_LIST_PLAN set: the statement as sent and SQLite's plan for it.
+void printPlan()
+{
+    db::Query query(QStringLiteral("Data_Base"));
+    query.sql().setLines(SolicitacaoCompraLoteSql::mainTable());
+    const QByteArray sent = "EXPLAIN QUERY PLAN " + g_database->prepare(query.sql().text())->sentText().toUtf8();
+    std::printf("%s\n\n", sent.constData());
+    sqlite3* handle = dynamic_cast<db::SqliteConnection&>(g_database->native()).raw();
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(handle, sent.constData(), -1, &statement, nullptr) != SQLITE_OK) {
+        std::printf("%s\n", sqlite3_errmsg(handle));
+        return;
+    }
+    while (sqlite3_step(statement) == SQLITE_ROW)
+        std::printf("%3d %3d %s\n", sqlite3_column_int(statement, 0), sqlite3_column_int(statement, 1),
+                    reinterpret_cast<const char*>(sqlite3_column_text(statement, 3)));
+    sqlite3_finalize(statement);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -242,6 +264,10 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     suite::SuiteInstaller::install();
     openDatabase();
+    if (!qEnvironmentVariableIsEmpty("TALVO_LOT_LIST_PLAN")) {
+        printPlan();
+        return 0;
+    }
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -86,64 +86,62 @@ QString lotsOfThePeriod(const QString& alias)
         .arg(alias);
 }
 
-QString windowSum(const QString& condition)
+QString sumOf(const QString& condition)
 {
-    return QStringLiteral("sum(") + flag(condition) + QStringLiteral(") over (partition by v.id_solicitacao_lote)");
+    return QStringLiteral("sum(") + flag(condition) + QStringLiteral(")");
 }
 
-// One row per lot: its first request (the representative one, numbered with no
-// further ordering) carrying the counts over all of them.
+// One row per lot, in one pass over its requests: their count and the count of each
+// situation, the materials of every line (code, '-', name, ';' and a carriage return,
+// cut to 2000 characters, every comma removed), and the key of the lot's
+// representative request, the first by its surrogate number, whose state colours
+// and filters the lot.
 QStringList lotSummary()
 {
     const QString v = QStringLiteral("v");
     return {
-        QStringLiteral("  left join (select * from (select v.id_solicitacao_lote, v.aprovado, v.ordem_compra, v.data_baixa,"),
-        QStringLiteral("                                   v.numero_processo, v.data_aprovacao, v.autorizante,"),
-        QStringLiteral("                                   row_number() over (partition by v.id_solicitacao_lote) linha,"),
-        QStringLiteral("                                   count(*) over (partition by v.id_solicitacao_lote) quantidade,"),
-        QStringLiteral("                                   ") + windowSum(lotAwaiting(v)) + QStringLiteral(" aguardando,"),
-        QStringLiteral("                                   ") + windowSum(lotApproved(v)) + QStringLiteral(" aprovadas,"),
-        QStringLiteral("                                   ") + windowSum(lotRefused(v)) + QStringLiteral(" reprovadas,"),
-        QStringLiteral("                                   ") + windowSum(lotPurchasing(v)) + QStringLiteral(" em_compras,"),
-        QStringLiteral("                                   ") + windowSum(lotPurchased(v)) + QStringLiteral(" compradas,"),
-        QStringLiteral("                                   ") + windowSum(writtenOff(v)) + QStringLiteral(" baixadas"),
-        QStringLiteral("                              from talvo_mat.v_solicitacao_compra_usuario v"),
-        QStringLiteral("                              ") + lotsOfThePeriod(QStringLiteral("lp")) + QStringLiteral(") x"),
-        QStringLiteral("              where x.linha = 1) r on r.id_solicitacao_lote = l.id_solicitacao_lote"),
-    };
-}
-
-// The materials of every line, read from the table itself (lines of companies the
-// user does not see are named too); commas removed, as the column's text is.
-QStringList lotMaterials()
-{
-    return {
-        QStringLiteral("  left join (select v.id_solicitacao_lote,"),
-        QStringLiteral("                    replace(substr(listagg(v.codigo_material || '-' || mt.nome || ';' || chr(13), '')"),
+        QStringLiteral("  join (select v.id_solicitacao_lote, count(*) quantidade,"),
+        QStringLiteral("                    ") + sumOf(lotAwaiting(v)) + QStringLiteral(" aguardando,"),
+        QStringLiteral("                    ") + sumOf(lotApproved(v)) + QStringLiteral(" aprovadas,"),
+        QStringLiteral("                    ") + sumOf(lotRefused(v)) + QStringLiteral(" reprovadas,"),
+        QStringLiteral("                    ") + sumOf(lotPurchasing(v)) + QStringLiteral(" em_compras,"),
+        QStringLiteral("                    ") + sumOf(lotPurchased(v)) + QStringLiteral(" compradas,"),
+        QStringLiteral("                    ") + sumOf(writtenOff(v)) + QStringLiteral(" baixadas,"),
+        QStringLiteral("                    min(v.id_solicitacao_compra) representante,"),
+        QStringLiteral("                    replace(substr(listagg(v.codigo_material || '-' || v.material || ';' || chr(13), '')"),
         QStringLiteral("                                   within group (order by v.numero_solicitacao), 1, 2000), ',', '') materiais"),
-        QStringLiteral("               from talvo_mat.solicitacao_compra v"),
-        QStringLiteral("               ") + lotsOfThePeriod(QStringLiteral("lm")),
-        QStringLiteral("               join talvo_mat.material mt on mt.codigo_material = v.codigo_material"),
-        QStringLiteral("              group by v.id_solicitacao_lote) m on m.id_solicitacao_lote = l.id_solicitacao_lote"),
+        QStringLiteral("               from talvo_mat.v_solicitacao_compra_usuario v"),
+        QStringLiteral("               ") + lotsOfThePeriod(QStringLiteral("lp")),
+        QStringLiteral("              group by v.id_solicitacao_lote) c on c.id_solicitacao_lote = l.id_solicitacao_lote"),
+        QStringLiteral("  join talvo_mat.v_solicitacao_compra_usuario r on r.id_solicitacao_compra = c.representante"),
     };
 }
 
-QStringList lots()
+// The columns of a lot row; a lot without requests the user may see has no
+// representative request and no summary.
+QStringList lotColumns(bool withRequests)
 {
-    const QString r = QStringLiteral("r");
-    QStringList lines{
+    const auto from = [withRequests](const char* column, const char* none) {
+        return QString::fromLatin1(withRequests ? column : none);
+    };
+    return {
         QStringLiteral("select l.id_solicitacao_lote, l.codigo_empresa, l.id_solicitacao_lote chave_solicitacao,"),
         QStringLiteral("       to_number(to_char(l.data_solicitacao, 'YYYY')) ano_solicitacao,"),
         QStringLiteral("       l.id_solicitacao_lote numero_solicitacao, l.data_solicitacao, l.descricao, l.origem,"),
         QStringLiteral("       'Lote' desc_origem, l.tipo, decode(l.tipo, 1, 'Estoque', 2, 'Aplicação Direta') desc_tipo,"),
-        QStringLiteral("       m.materiais, l.data_fechamento, l.usuario_fechamento, r.data_aprovacao,"),
-        QStringLiteral("       r.autorizante usuario_aprovacao, l.data_criacao, l.usuario_criacao, r.ordem_compra,"),
-        QStringLiteral("       nvl(r.aprovado, 'I') aprovado, r.data_baixa, r.numero_processo, e.razao_social,"),
+        QStringLiteral("       %1 materiais, l.data_fechamento, l.usuario_fechamento, %2 data_aprovacao,")
+            .arg(from("c.materiais", "null"), from("r.data_aprovacao", "null")),
+        QStringLiteral("       %1 usuario_aprovacao, l.data_criacao, l.usuario_criacao, %2 ordem_compra,")
+            .arg(from("r.autorizante", "null"), from("r.ordem_compra", "null")),
+        QStringLiteral("       %1 aprovado, %2 data_baixa, %3 numero_processo, e.razao_social,")
+            .arg(from("nvl(r.aprovado, 'I')", "'I'"), from("r.data_baixa", "null"), from("r.numero_processo", "null")),
         QStringLiteral("       l.codigo_almoxarifado, a.nome descricao_almoxarifado, l.codigo_funcionario,"),
         QStringLiteral("       f.nome nome_funcionario, l.sequencial_ordem_servico, l.uso_interno,"),
-        QStringLiteral("       nvl(r.quantidade, 0) quantidade_solicitacao, nvl(r.aguardando, 0) aguardando_aprovacao,"),
-        QStringLiteral("       nvl(r.aprovadas, 0) aprovadas, nvl(r.reprovadas, 0) reprovadas,"),
-        QStringLiteral("       nvl(r.em_compras, 0) em_compras, nvl(r.compradas, 0) compradas, nvl(r.baixadas, 0) baixadas,"),
+        QStringLiteral("       %1 quantidade_solicitacao, %2 aguardando_aprovacao, %3 aprovadas, %4 reprovadas,")
+            .arg(from("c.quantidade", "0"), from("c.aguardando", "0"), from("c.aprovadas", "0"),
+                 from("c.reprovadas", "0")),
+        QStringLiteral("       %1 em_compras, %2 compradas, %3 baixadas,")
+            .arg(from("c.em_compras", "0"), from("c.compradas", "0"), from("c.baixadas", "0")),
         QStringLiteral("       l.codigo_empresa || ' - ' || e.razao_social descricao_empresa, l.prioridade,"),
         QStringLiteral("       null id_solicitacao_compra,"),
         QStringLiteral("       case when l.usuario_fechamento is not null and l.data_fechamento is not null"),
@@ -154,9 +152,21 @@ QStringList lots()
         QStringLiteral("    on a.codigo_almoxarifado = l.codigo_almoxarifado and a.codigo_empresa = l.codigo_empresa"),
         QStringLiteral("  left join talvo_rh.funcionario f on f.codigo_funcionario = l.codigo_funcionario"),
     };
-    lines << lotSummary() << lotMaterials();
-    lines << QStringLiteral(" where l.codigo_empresa = decode(:codigo_empresa, 0, l.codigo_empresa, :codigo_empresa)")
-          << QStringLiteral("   and l.data_solicitacao between :data_inicial and :data_final + 0.99999")
+}
+
+const QString kLotPeriod =
+    QStringLiteral(" where l.codigo_empresa = decode(:codigo_empresa, 0, l.codigo_empresa, :codigo_empresa)\n"
+                   "   and l.data_solicitacao between :data_inicial and :data_final + 0.99999");
+
+// Lots with requests, listed by the situation of their representative request.
+// (Inner joins: the database then reads the one representative request by its key
+// instead of the whole view.)
+QStringList lotsWithRequests()
+{
+    const QString r = QStringLiteral("r");
+    QStringList lines = lotColumns(true);
+    lines << lotSummary();
+    lines << kLotPeriod
           << QStringLiteral("   and ((:aguardando = 'S' and ") + lotAwaiting(r) + QStringLiteral(")")
           << QStringLiteral("     or (:aprovada = 'S' and ") + lotApproved(r) + QStringLiteral(")")
           << QStringLiteral("     or (:nao_aprovada = 'S' and ") + lotRefused(r) + QStringLiteral(")")
@@ -164,6 +174,21 @@ QStringList lots()
           << QStringLiteral("     or (:comprada = 'S' and ") + lotPurchased(r) + QStringLiteral(")")
           << QStringLiteral("     or (:incompleta = 'S' and nvl(r.aprovado, 'I') = 'I'))");
     return lines;
+}
+
+// Lots without requests: incomplete, listed only under "Incompletas".
+QStringList lotsWithoutRequests()
+{
+    QStringList lines = lotColumns(false);
+    lines << kLotPeriod << QStringLiteral("   and :incompleta = 'S'")
+          << QStringLiteral("   and not exists (select 1 from talvo_mat.v_solicitacao_compra_usuario w"
+                            " where w.id_solicitacao_lote = l.id_solicitacao_lote)");
+    return lines;
+}
+
+QStringList lots()
+{
+    return lotsWithRequests() << QStringLiteral("union all") << lotsWithoutRequests();
 }
 
 } // namespace

@@ -268,6 +268,8 @@ CREATE TABLE talvo_mat__material (
 );
 CREATE INDEX talvo_mat__material_ix1 ON talvo_mat__material (codigo_familia, codigo_grupo);
 CREATE INDEX talvo_mat__material_ix2 ON talvo_mat__material (nome);
+-- Lists name a request's material by code: the name is read from the index alone.
+CREATE INDEX talvo_mat__material_ix3 ON talvo_mat__material (codigo_material, nome);
 
 CREATE TABLE talvo_mat__historico_bloqueio_material (
     id_historico_bloqueio_material NUMBER(10) PRIMARY KEY,
