@@ -268,6 +268,8 @@ CREATE TABLE talvo_mat__material (
 );
 CREATE INDEX talvo_mat__material_ix1 ON talvo_mat__material (codigo_familia, codigo_grupo);
 CREATE INDEX talvo_mat__material_ix2 ON talvo_mat__material (nome);
+-- Lists name a request's material by code: the name is read from the index alone.
+CREATE INDEX talvo_mat__material_ix3 ON talvo_mat__material (codigo_material, nome);
 
 CREATE TABLE talvo_mat__historico_bloqueio_material (
     id_historico_bloqueio_material NUMBER(10) PRIMARY KEY,
@@ -401,6 +403,9 @@ CREATE INDEX talvo_mat__solicitacao_compra_ix1 ON talvo_mat__solicitacao_compra 
 CREATE INDEX talvo_mat__solicitacao_compra_ix2 ON talvo_mat__solicitacao_compra (data, codigo_empresa);
 CREATE INDEX talvo_mat__solicitacao_compra_ix3 ON talvo_mat__solicitacao_compra (codigo_material, codigo_empresa);
 CREATE INDEX talvo_mat__solicitacao_compra_ix4 ON talvo_mat__solicitacao_compra (ano_processo, numero_processo);
+-- The lot list reads the requests outside lots of a period (id_solicitacao_lote IS NULL
+-- and a range of data) and the requests of the period's lots: one seek each.
+CREATE INDEX talvo_mat__solicitacao_compra_ix5 ON talvo_mat__solicitacao_compra (id_solicitacao_lote, data);
 
 CREATE TABLE talvo_mat__solicitacao_compra_anexos (
     id_solicitacao_compra_anexos NUMBER(10) PRIMARY KEY,

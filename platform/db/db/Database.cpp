@@ -4,6 +4,7 @@
 #include "db/DbError.h"
 #include "db/Driver.h"
 #include "db/Engine.h"
+#include "db/FaultHook.h"
 #include "db/NativeConnection.h"
 #include "db/NativeStatement.h"
 #include "db/Query.h"
@@ -173,7 +174,10 @@ void Database::commit()
     if (!inTransaction())
         throw DbError(QStringLiteral("No transaction is active"));
     finishPendingReads();
-    logged(StatementEvent::Commit, m_d->connectionName, [&] { native().commit(); });
+    logged(StatementEvent::Commit, m_d->connectionName, [&] {
+        FaultHook::beforeCommit(native());
+        native().commit();
+    });
 }
 
 void Database::rollback()

@@ -1,6 +1,7 @@
 #include "db/TracedStatement.h"
 
 #include "db/DbError.h"
+#include "db/FaultHook.h"
 #include "db/NativeConnection.h"
 #include "db/SqlParameterNames.h"
 #include "db/SqlSecrets.h"
@@ -53,12 +54,12 @@ std::unique_ptr<NativeStatement> TracedStatement::prepare(NativeConnection& conn
         entry.elapsedMicroseconds = clock.nsecsElapsed() / 1000;
         StatementLog::record(entry);
     }
-    return std::unique_ptr<NativeStatement>(new TracedStatement(std::move(inner), connectionName, sql));
+    return std::unique_ptr<NativeStatement>(new TracedStatement(std::move(inner), connection, connectionName, sql));
 }
 
-TracedStatement::TracedStatement(std::unique_ptr<NativeStatement> inner, const QString& connectionName,
-                                 const QString& sql)
-    : m_inner(std::move(inner)), m_connectionName(connectionName), m_sql(sql)
+TracedStatement::TracedStatement(std::unique_ptr<NativeStatement> inner, const NativeConnection& connection,
+                                 const QString& connectionName, const QString& sql)
+    : m_inner(std::move(inner)), m_connection(connection), m_connectionName(connectionName), m_sql(sql)
 {
 }
 
@@ -105,6 +106,7 @@ void TracedStatement::execute()
 {
     m_executing = false;
     timed(StatementEvent::Execute, [&] {
+        FaultHook::beforeStatement(m_connection);
         m_inner->execute();
         return true;
     });
@@ -115,7 +117,10 @@ bool TracedStatement::step()
     const bool continuing = m_executing;
     m_executing = false;
     const bool row = continuing ? withContext([&] { return m_inner->step(); })
-                                : timed(StatementEvent::Execute, [&] { return m_inner->step(); });
+                                : timed(StatementEvent::Execute, [&] {
+                                      FaultHook::beforeStatement(m_connection);
+                                      return m_inner->step();
+                                  });
     m_executing = row;
     return row;
 }

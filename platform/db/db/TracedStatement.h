@@ -37,11 +37,13 @@ public:
     }
 
 private:
-    TracedStatement(std::unique_ptr<NativeStatement> inner, const QString& connectionName, const QString& sql);
+    TracedStatement(std::unique_ptr<NativeStatement> inner, const NativeConnection& connection,
+                    const QString& connectionName, const QString& sql);
     template <typename Work> auto withContext(Work&& work) const;
     template <typename Work> auto timed(StatementEvent event, Work&& work);
 
     std::unique_ptr<NativeStatement> m_inner;
+    const NativeConnection& m_connection;  // outlives its statements (FaultHook keys on it)
     QString m_connectionName;
     QString m_sql;
     bool m_executing = false;  // rows of the current execution are being read

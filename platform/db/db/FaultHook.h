@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+
+namespace db {
+
+class Database;
+class NativeConnection;
+
+// Test support: makes one chosen statement, or the next commit, of one native
+// connection fail with a DbError, so that a test can show that a save leaves the
+// database as it was whichever of its steps the database refuses.
+//
+// A statement counts once per execution: execute(), or the first step of a
+// query (reading its further rows is the same execution). Counting starts when
+// the fault is armed, so a test arms it just before the operation under test:
+//
+//     db::FaultHook::failStatement(database, 2);   // the 2nd statement from now
+//     EXPECT_THROW(save(), db::DbError);
+//     db::FaultHook::disarm(database);
+//
+// statementsSince(database) tells how many statements ran since the last arming
+// (count(database) arms nothing and only counts), so a test can learn how many
+// steps an operation has and fail each of them in turn.
+//
+// The fault belongs to the native connection: every component that shares it
+// (the host's and the module's adopted one) sees it. Nothing here costs more than
+// one relaxed atomic read while no fault is armed.
+class FaultHook {
+public:
+    static void failStatement(Database& database, int nth, const QString& message = defaultMessage());
+    static void failCommit(Database& database, const QString& message = defaultMessage());
+    static void count(Database& database);
+    static void disarm(Database& database);
+    static int statementsSince(Database& database);
+
+    // The engine's call sites: throw the armed DbError when this one is due.
+    static void beforeStatement(const NativeConnection& connection);
+    static void beforeCommit(const NativeConnection& connection);
+
+    static QString defaultMessage();
+};
+
+} // namespace db

@@ -1,0 +1,348 @@
+#include "purchasing/SolicitacaoCompraLoteSql.h"
+
+#include "db/Query.h"
+#include "db/UpdateSql.h"
+
+namespace SolicitacaoCompraLoteSql {
+
+namespace {
+
+// A request of a lot counts in a situation unless it was written off while the
+// suite writes requests off.
+QString counts(const QString& alias)
+{
+    return QStringLiteral("((:utiliza_baixa = 1 and %1.data_baixa is null) or :utiliza_baixa = 0)").arg(alias);
+}
+
+// The situations of a request of a lot, tested one by one (a request may count in two).
+QString lotAwaiting(const QString& a) { return QStringLiteral("%1.aprovado = 'P' and ").arg(a) + counts(a); }
+QString lotApproved(const QString& a)
+{
+    return QStringLiteral("%1.aprovado = 'S' and nvl(%1.numero_processo, 0) = 0 and ").arg(a) + counts(a);
+}
+QString lotRefused(const QString& a) { return QStringLiteral("%1.aprovado = 'N' and ").arg(a) + counts(a); }
+QString lotPurchasing(const QString& a)
+{
+    return QStringLiteral("nvl(%1.numero_processo, 0) <> 0 and %1.ordem_compra = 0 and %1.aprovado <> 'N' and ").arg(a)
+           + counts(a);
+}
+QString lotPurchased(const QString& a) { return QStringLiteral("%1.ordem_compra > 0 and ").arg(a) + counts(a); }
+QString writtenOff(const QString& a) { return QStringLiteral(":utiliza_baixa = 1 and %1.data_baixa is not null").arg(a); }
+
+QString flag(const QString& condition) { return QStringLiteral("case when ") + condition + QStringLiteral(" then 1 else 0 end"); }
+
+// The single requests' own conditions, which differ from a lot's.
+const QString kSingleAwaiting = QStringLiteral("s.aprovado = 'P' and s.data_aprovacao is null");
+const QString kSingleApproved =
+    QStringLiteral("s.aprovado = 'S' and nvl(s.numero_processo, 0) = 0 and s.data_aprovacao is not null");
+const QString kSingleRefused = QStringLiteral("s.aprovado = 'N' and s.data_baixa is null");
+const QString kSinglePurchasing = QStringLiteral("nvl(s.numero_processo, 0) <> 0 and s.ordem_compra = 0");
+const QString kSinglePurchased = QStringLiteral("s.ordem_compra > 0");
+
+QStringList singleRequests()
+{
+    return {
+        QStringLiteral("select s.id_solicitacao_lote, s.codigo_empresa, s.id_solicitacao_compra chave_solicitacao,"),
+        QStringLiteral("       s.ano_solicitacao, s.numero_solicitacao, s.data data_solicitacao, null descricao, s.origem,"),
+        QStringLiteral("       decode(s.origem, 'P', 'Padrão', 'Console') desc_origem, s.tipo,"),
+        QStringLiteral("       decode(s.tipo, 1, 'Estoque', 2, 'Aplicação Direta') desc_tipo,"),
+        QStringLiteral("       s.codigo_material || '-' || s.material materiais,"),
+        QStringLiteral("       null data_fechamento, null usuario_fechamento, s.data_aprovacao, s.autorizante usuario_aprovacao,"),
+        QStringLiteral("       null data_criacao, null usuario_criacao, s.ordem_compra, nvl(s.aprovado, 'I') aprovado,"),
+        QStringLiteral("       s.data_baixa, s.numero_processo, e.razao_social, s.codigo_almoxarifado,"),
+        QStringLiteral("       a.nome descricao_almoxarifado, s.codigo_funcionario, f.nome nome_funcionario,"),
+        QStringLiteral("       s.sequencial_ordem_servico, s.uso_interno, 1 quantidade_solicitacao,"),
+        QStringLiteral("       ") + flag(kSingleAwaiting) + QStringLiteral(" aguardando_aprovacao,"),
+        QStringLiteral("       ") + flag(kSingleApproved) + QStringLiteral(" aprovadas,"),
+        QStringLiteral("       ") + flag(kSingleRefused) + QStringLiteral(" reprovadas,"),
+        QStringLiteral("       ") + flag(kSinglePurchasing) + QStringLiteral(" em_compras,"),
+        QStringLiteral("       ") + flag(kSinglePurchased) + QStringLiteral(" compradas,"),
+        QStringLiteral("       ") + flag(writtenOff(QStringLiteral("s"))) + QStringLiteral(" baixadas,"),
+        QStringLiteral("       s.codigo_empresa || ' - ' || e.razao_social descricao_empresa, s.prioridade,"),
+        QStringLiteral("       s.id_solicitacao_compra, null situacao_fechamento"),
+        QStringLiteral("  from talvo_mat.v_solicitacao_compra_usuario s"),
+        QStringLiteral("  left join talvo_fis.empresa e on e.codigo_empresa = s.codigo_empresa"),
+        QStringLiteral("  left join talvo_mat.almoxarifado a on a.codigo_almoxarifado = s.codigo_almoxarifado"),
+        QStringLiteral("  left join talvo_rh.funcionario f on f.codigo_funcionario = s.codigo_funcionario"),
+        QStringLiteral(" where s.id_solicitacao_lote is null"),
+        QStringLiteral("   and s.origem in ('C', 'P')"),
+        QStringLiteral("   and s.codigo_empresa = decode(:codigo_empresa, 0, s.codigo_empresa, :codigo_empresa)"),
+        QStringLiteral("   and s.data between :data_inicial and :data_final + 0.99999"),
+        QStringLiteral("   and ((:aguardando = 'S' and ") + kSingleAwaiting + QStringLiteral(")"),
+        QStringLiteral("     or (:aprovada = 'S' and ") + kSingleApproved + QStringLiteral(")"),
+        QStringLiteral("     or (:nao_aprovada = 'S' and ") + kSingleRefused + QStringLiteral(")"),
+        QStringLiteral("     or (:em_compra = 'S' and ") + kSinglePurchasing + QStringLiteral(")"),
+        QStringLiteral("     or (:comprada = 'S' and ") + kSinglePurchased + QStringLiteral("))"),
+    };
+}
+
+// The lots of the period, for the summaries: reading only their requests keeps the
+// list's cost with the period, not with the years of requests the database holds.
+QString lotsOfThePeriod(const QString& alias)
+{
+    return QStringLiteral("join talvo_mat.solicitacao_lote %1 on %1.id_solicitacao_lote = v.id_solicitacao_lote"
+                          " and %1.codigo_empresa = decode(:codigo_empresa, 0, %1.codigo_empresa, :codigo_empresa)"
+                          " and %1.data_solicitacao between :data_inicial and :data_final + 0.99999")
+        .arg(alias);
+}
+
+QString sumOf(const QString& condition)
+{
+    return QStringLiteral("sum(") + flag(condition) + QStringLiteral(")");
+}
+
+// One row per lot, in one pass over its requests: their count and the count of each
+// situation, the materials of every line (code, '-', name, ';' and a carriage return,
+// cut to 2000 characters, every comma removed), and the key of the lot's
+// representative request, the first by its surrogate number, whose state colours
+// and filters the lot.
+QStringList lotSummary()
+{
+    const QString v = QStringLiteral("v");
+    return {
+        QStringLiteral("  join (select v.id_solicitacao_lote, count(*) quantidade,"),
+        QStringLiteral("                    ") + sumOf(lotAwaiting(v)) + QStringLiteral(" aguardando,"),
+        QStringLiteral("                    ") + sumOf(lotApproved(v)) + QStringLiteral(" aprovadas,"),
+        QStringLiteral("                    ") + sumOf(lotRefused(v)) + QStringLiteral(" reprovadas,"),
+        QStringLiteral("                    ") + sumOf(lotPurchasing(v)) + QStringLiteral(" em_compras,"),
+        QStringLiteral("                    ") + sumOf(lotPurchased(v)) + QStringLiteral(" compradas,"),
+        QStringLiteral("                    ") + sumOf(writtenOff(v)) + QStringLiteral(" baixadas,"),
+        QStringLiteral("                    min(v.id_solicitacao_compra) representante,"),
+        QStringLiteral("                    replace(substr(listagg(v.codigo_material || '-' || v.material || ';' || chr(13), '')"),
+        QStringLiteral("                                   within group (order by v.numero_solicitacao), 1, 2000), ',', '') materiais"),
+        QStringLiteral("               from talvo_mat.v_solicitacao_compra_usuario v"),
+        QStringLiteral("               ") + lotsOfThePeriod(QStringLiteral("lp")),
+        QStringLiteral("              group by v.id_solicitacao_lote) c on c.id_solicitacao_lote = l.id_solicitacao_lote"),
+        QStringLiteral("  join talvo_mat.v_solicitacao_compra_usuario r on r.id_solicitacao_compra = c.representante"),
+    };
+}
+
+// The columns of a lot row; a lot without requests the user may see has no
+// representative request and no summary.
+QStringList lotColumns(bool withRequests)
+{
+    const auto from = [withRequests](const char* column, const char* none) {
+        return QString::fromLatin1(withRequests ? column : none);
+    };
+    return {
+        QStringLiteral("select l.id_solicitacao_lote, l.codigo_empresa, l.id_solicitacao_lote chave_solicitacao,"),
+        QStringLiteral("       to_number(to_char(l.data_solicitacao, 'YYYY')) ano_solicitacao,"),
+        QStringLiteral("       l.id_solicitacao_lote numero_solicitacao, l.data_solicitacao, l.descricao, l.origem,"),
+        QStringLiteral("       'Lote' desc_origem, l.tipo, decode(l.tipo, 1, 'Estoque', 2, 'Aplicação Direta') desc_tipo,"),
+        QStringLiteral("       %1 materiais, l.data_fechamento, l.usuario_fechamento, %2 data_aprovacao,")
+            .arg(from("c.materiais", "null"), from("r.data_aprovacao", "null")),
+        QStringLiteral("       %1 usuario_aprovacao, l.data_criacao, l.usuario_criacao, %2 ordem_compra,")
+            .arg(from("r.autorizante", "null"), from("r.ordem_compra", "null")),
+        QStringLiteral("       %1 aprovado, %2 data_baixa, %3 numero_processo, e.razao_social,")
+            .arg(from("nvl(r.aprovado, 'I')", "'I'"), from("r.data_baixa", "null"), from("r.numero_processo", "null")),
+        QStringLiteral("       l.codigo_almoxarifado, a.nome descricao_almoxarifado, l.codigo_funcionario,"),
+        QStringLiteral("       f.nome nome_funcionario, l.sequencial_ordem_servico, l.uso_interno,"),
+        QStringLiteral("       %1 quantidade_solicitacao, %2 aguardando_aprovacao, %3 aprovadas, %4 reprovadas,")
+            .arg(from("c.quantidade", "0"), from("c.aguardando", "0"), from("c.aprovadas", "0"),
+                 from("c.reprovadas", "0")),
+        QStringLiteral("       %1 em_compras, %2 compradas, %3 baixadas,")
+            .arg(from("c.em_compras", "0"), from("c.compradas", "0"), from("c.baixadas", "0")),
+        QStringLiteral("       l.codigo_empresa || ' - ' || e.razao_social descricao_empresa, l.prioridade,"),
+        QStringLiteral("       null id_solicitacao_compra,"),
+        QStringLiteral("       case when l.usuario_fechamento is not null and l.data_fechamento is not null"),
+        QStringLiteral("            then 'FECHADA' else 'ABERTA' end situacao_fechamento"),
+        QStringLiteral("  from talvo_mat.solicitacao_lote l"),
+        QStringLiteral("  join talvo_fis.empresa e on e.codigo_empresa = l.codigo_empresa"),
+        QStringLiteral("  left join talvo_mat.almoxarifado a"),
+        QStringLiteral("    on a.codigo_almoxarifado = l.codigo_almoxarifado and a.codigo_empresa = l.codigo_empresa"),
+        QStringLiteral("  left join talvo_rh.funcionario f on f.codigo_funcionario = l.codigo_funcionario"),
+    };
+}
+
+const QString kLotPeriod =
+    QStringLiteral(" where l.codigo_empresa = decode(:codigo_empresa, 0, l.codigo_empresa, :codigo_empresa)\n"
+                   "   and l.data_solicitacao between :data_inicial and :data_final + 0.99999");
+
+// Lots with requests, listed by the situation of their representative request.
+// (Inner joins: the database then reads the one representative request by its key
+// instead of the whole view.)
+QStringList lotsWithRequests()
+{
+    const QString r = QStringLiteral("r");
+    QStringList lines = lotColumns(true);
+    lines << lotSummary();
+    lines << kLotPeriod
+          << QStringLiteral("   and ((:aguardando = 'S' and ") + lotAwaiting(r) + QStringLiteral(")")
+          << QStringLiteral("     or (:aprovada = 'S' and ") + lotApproved(r) + QStringLiteral(")")
+          << QStringLiteral("     or (:nao_aprovada = 'S' and ") + lotRefused(r) + QStringLiteral(")")
+          << QStringLiteral("     or (:em_compra = 'S' and ") + lotPurchasing(r) + QStringLiteral(")")
+          << QStringLiteral("     or (:comprada = 'S' and ") + lotPurchased(r) + QStringLiteral(")")
+          << QStringLiteral("     or (:incompleta = 'S' and nvl(r.aprovado, 'I') = 'I'))");
+    return lines;
+}
+
+// Lots without requests: incomplete, listed only under "Incompletas".
+QStringList lotsWithoutRequests()
+{
+    QStringList lines = lotColumns(false);
+    lines << kLotPeriod << QStringLiteral("   and :incompleta = 'S'")
+          << QStringLiteral("   and not exists (select 1 from talvo_mat.v_solicitacao_compra_usuario w"
+                            " where w.id_solicitacao_lote = l.id_solicitacao_lote)");
+    return lines;
+}
+
+QStringList lots()
+{
+    return lotsWithRequests() << QStringLiteral("union all") << lotsWithoutRequests();
+}
+
+} // namespace
+
+QStringList mainTable()
+{
+    QStringList lines{QStringLiteral("/*PRG #3200*/ select * from (")};
+    lines << singleRequests() << QStringLiteral("union all") << lots();
+    lines << QStringLiteral(") lista") << QStringLiteral("/* Clausula WHERE */")
+          << QStringLiteral("/* Clausula ORDER BY */") << QStringLiteral("order by 5 desc");
+    return lines;
+}
+
+void declareMainTableFields(db::Query& query)
+{
+    using db::FieldType;
+    struct Declaration {
+        const char* name;
+        FieldType type;
+        int size;
+    };
+    static const Declaration declarations[] = {
+        {"ID_SOLICITACAO_LOTE", FieldType::Integer, 0},   {"CODIGO_EMPRESA", FieldType::Integer, 0},
+        {"CHAVE_SOLICITACAO", FieldType::Integer, 0},     {"ANO_SOLICITACAO", FieldType::Integer, 0},
+        {"NUMERO_SOLICITACAO", FieldType::Integer, 0},    {"DATA_SOLICITACAO", FieldType::DateTime, 0},
+        {"DESCRICAO", FieldType::Text, 200},              {"ORIGEM", FieldType::Text, 1},
+        {"DESC_ORIGEM", FieldType::Text, 7},              {"TIPO", FieldType::Integer, 0},
+        {"DESC_TIPO", FieldType::Text, 16},               {"MATERIAIS", FieldType::Memo, 0},
+        {"DATA_FECHAMENTO", FieldType::DateTime, 0},      {"USUARIO_FECHAMENTO", FieldType::Text, 30},
+        {"DATA_APROVACAO", FieldType::DateTime, 0},       {"USUARIO_APROVACAO", FieldType::Text, 30},
+        {"DATA_CRIACAO", FieldType::DateTime, 0},         {"USUARIO_CRIACAO", FieldType::Text, 30},
+        {"ORDEM_COMPRA", FieldType::Integer, 0},          {"APROVADO", FieldType::Text, 1},
+        {"DATA_BAIXA", FieldType::DateTime, 0},           {"NUMERO_PROCESSO", FieldType::Integer, 0},
+        {"RAZAO_SOCIAL", FieldType::Text, 60},            {"CODIGO_ALMOXARIFADO", FieldType::Integer, 0},
+        {"DESCRICAO_ALMOXARIFADO", FieldType::Text, 60},  {"CODIGO_FUNCIONARIO", FieldType::Integer, 0},
+        {"NOME_FUNCIONARIO", FieldType::Text, 60},        {"SEQUENCIAL_ORDEM_SERVICO", FieldType::Integer, 0},
+        {"USO_INTERNO", FieldType::Text, 250},            {"QUANTIDADE_SOLICITACAO", FieldType::Integer, 0},
+        {"AGUARDANDO_APROVACAO", FieldType::Integer, 0},  {"APROVADAS", FieldType::Integer, 0},
+        {"REPROVADAS", FieldType::Integer, 0},            {"EM_COMPRAS", FieldType::Integer, 0},
+        {"COMPRADAS", FieldType::Integer, 0},             {"BAIXADAS", FieldType::Integer, 0},
+        {"DESCRICAO_EMPRESA", FieldType::Text, 80},       {"PRIORIDADE", FieldType::Integer, 0},
+        {"ID_SOLICITACAO_COMPRA", FieldType::Integer, 0}, {"SITUACAO_FECHAMENTO", FieldType::Text, 7},
+    };
+    for (const Declaration& d : declarations) {
+        const bool isDate = d.type == FieldType::DateTime;
+        query.declareField(QString::fromLatin1(d.name), d.type, isDate ? QStringLiteral("dd/mm/yyyy") : QString(), d.size);
+    }
+}
+
+void setLotStatements(db::UpdateSql& update)
+{
+    update.insertSql().setText(QStringLiteral(
+        "/*PRG #3201*/ insert into talvo_mat.solicitacao_lote (id_solicitacao_lote, codigo_empresa, data_solicitacao,"
+        " descricao, data_criacao, usuario_criacao, origem, tipo, codigo_almoxarifado, codigo_funcionario,"
+        " sequencial_ordem_servico, prioridade, uso_interno)"
+        " values (:id_solicitacao_lote, :codigo_empresa, trunc(:data_solicitacao), :descricao, :data_criacao,"
+        " :usuario_criacao, :origem, :tipo, :codigo_almoxarifado, :codigo_funcionario, :sequencial_ordem_servico,"
+        " :prioridade, :uso_interno)"));
+    update.modifySql().setText(QStringLiteral(
+        "/*PRG #3202*/ update talvo_mat.solicitacao_lote set codigo_empresa = :codigo_empresa,"
+        " data_solicitacao = trunc(:data_solicitacao), descricao = :descricao, data_criacao = :data_criacao,"
+        " usuario_criacao = :usuario_criacao, origem = :origem, tipo = :tipo,"
+        " codigo_almoxarifado = :codigo_almoxarifado, codigo_funcionario = :codigo_funcionario,"
+        " sequencial_ordem_servico = :sequencial_ordem_servico, prioridade = :prioridade,"
+        " uso_interno = :uso_interno, data_fechamento = :data_fechamento, usuario_fechamento = :usuario_fechamento"
+        " where id_solicitacao_lote = :old_id_solicitacao_lote"));
+    update.deleteSql().setText(QStringLiteral(
+        "/*PRG #3203*/ delete from talvo_mat.solicitacao_lote where id_solicitacao_lote = :old_id_solicitacao_lote"));
+}
+
+QString empresa()
+{
+    return QStringLiteral(
+        "/*PRG #3204*/ select empresa.codigo_empresa, '(' || to_char(empresa.codigo_empresa, '09') || ') ' ||"
+        " empresa.razao_social razao_social from talvo_fis.empresa empresa"
+        " where talvo.permissao_empresa(empresa.codigo_empresa) = 1 order by 2");
+}
+
+QString solicitacaoRelacionada()
+{
+    const QString v = QStringLiteral("v");
+    auto sum = [](const QString& condition) { return QStringLiteral("nvl(sum(") + flag(condition) + QStringLiteral("), 0)"); };
+    return QStringLiteral("/*PRG #3205*/ select count(*) quantidade_solicitacao, ") + sum(lotAwaiting(v))
+           + QStringLiteral(" aguardando_aprovacao, ") + sum(lotApproved(v)) + QStringLiteral(" aprovadas, ")
+           + sum(lotRefused(v)) + QStringLiteral(" reprovadas, ") + sum(lotPurchasing(v)) + QStringLiteral(" em_compras, ")
+           + sum(lotPurchased(v)) + QStringLiteral(" compradas, ") + sum(writtenOff(v))
+           + QStringLiteral(" baixadas from talvo_mat.v_solicitacao_compra_usuario v"
+                            " where v.id_solicitacao_lote = :id_solicitacao_lote");
+}
+
+void declareSolicitacaoRelacionadaFields(db::Query& query)
+{
+    for (const char* name : {"QUANTIDADE_SOLICITACAO", "AGUARDANDO_APROVACAO", "APROVADAS", "REPROVADAS", "EM_COMPRAS",
+                             "COMPRADAS", "BAIXADAS"})
+        query.declareField(QString::fromLatin1(name), db::FieldType::Integer);
+}
+
+QString solicitacaoCompraPadrao()
+{
+    return QStringLiteral(
+        "/*PRG #3206*/ select s.*, e.razao_social, oc.descricao desc_objeto_custo_orcamento,"
+        " ep.descricao descricao_empenho, f.nome nome_funcionario, a.nome nome_almoxarifado"
+        " from talvo_mat.v_solicitacao_compra_aberto s"
+        " left join talvo_fis.empresa e on e.codigo_empresa = s.codigo_empresa"
+        " left join talvo_ger.objeto_custo oc on oc.codigo_objeto_custo = s.codigo_objeto_custo_orcamento"
+        " left join talvo_ger.empenho ep on ep.codigo_empenho = s.codigo_empenho"
+        " left join talvo_rh.funcionario f on f.codigo_funcionario = s.codigo_funcionario"
+        " left join talvo_mat.almoxarifado a on a.codigo_almoxarifado = s.codigo_almoxarifado"
+        " where s.id_solicitacao_compra = :id_solicitacao_compra");
+}
+
+void setRequestStatements(db::UpdateSql& update)
+{
+    update.insertSql().setText(QStringLiteral(
+        "/*PRG #3207*/ insert into talvo_mat.solicitacao_compra (ano_solicitacao, numero_solicitacao,"
+        " codigo_objeto_custo, codigo_material, ano_processo, numero_processo, data, quantidade, previsao_entrega,"
+        " aprovado, autorizante, marca, codigo_usuario, tipo, forma, codigo_objeto_custo_orcamento, codigo_empenho,"
+        " observacao, codigo_funcionario, uso_interno, codigo_unidade_medida, codigo_empresa, data_aprovacao,"
+        " prioridade, codigo_almoxarifado, id_solicitacao_lote, sequencial_ordem_servico)"
+        " values (:ano_solicitacao, :numero_solicitacao, :codigo_objeto_custo_orcamento, :codigo_material,"
+        " :ano_processo, :numero_processo, :data, :quantidade, :previsao_entrega, :aprovado, :autorizante, :marca,"
+        " :codigo_usuario, :tipo, :forma, :codigo_objeto_custo_orcamento, :codigo_empenho, :observacao,"
+        " :codigo_funcionario, :uso_interno, :codigo_unidade_medida, :codigo_empresa, :data_aprovacao, :prioridade,"
+        " :codigo_almoxarifado, :id_solicitacao_lote, :sequencial_ordem_servico)"));
+    update.modifySql().setText(QStringLiteral(
+        "/*PRG #3208*/ update talvo_mat.solicitacao_compra set ano_solicitacao = :ano_solicitacao,"
+        " numero_solicitacao = :numero_solicitacao, codigo_objeto_custo = :codigo_objeto_custo_orcamento,"
+        " codigo_material = :codigo_material, ano_processo = :ano_processo, numero_processo = :numero_processo,"
+        " data = :data, quantidade = :quantidade, previsao_entrega = :previsao_entrega, autorizante = :autorizante,"
+        " aprovado = :aprovado, marca = :marca, codigo_usuario = :codigo_usuario, tipo = :tipo, forma = :forma,"
+        " codigo_objeto_custo_orcamento = :codigo_objeto_custo_orcamento, codigo_empenho = :codigo_empenho,"
+        " observacao = :observacao, codigo_funcionario = :codigo_funcionario, uso_interno = :uso_interno,"
+        " codigo_unidade_medida = :codigo_unidade_medida, codigo_empresa = :codigo_empresa,"
+        " prioridade = :prioridade, codigo_almoxarifado = :codigo_almoxarifado,"
+        " sequencial_ordem_servico = :sequencial_ordem_servico"
+        " where ano_solicitacao = :old_ano_solicitacao and numero_solicitacao = :old_numero_solicitacao"));
+    update.deleteSql().setText(QStringLiteral(
+        "/*PRG #3209*/ delete from talvo_mat.solicitacao_compra"
+        " where ano_solicitacao = :old_ano_solicitacao and numero_solicitacao = :old_numero_solicitacao"));
+}
+
+QString propagateHeader()
+{
+    return QStringLiteral(
+        "/*PRG #3210*/ update talvo_mat.solicitacao_compra set codigo_funcionario = :codigo_funcionario,"
+        " codigo_almoxarifado = :codigo_almoxarifado, prioridade = :prioridade,"
+        " sequencial_ordem_servico = :sequencial_ordem_servico, tipo = :tipo, uso_interno = :uso_interno"
+        " where id_solicitacao_lote = :id_solicitacao_lote");
+}
+
+QString lotExists()
+{
+    return QStringLiteral(
+        "/*PRG #3211*/ select count(*) existe from talvo_mat.solicitacao_lote where id_solicitacao_lote = :id_solicitacao_lote");
+}
+
+} // namespace SolicitacaoCompraLoteSql
