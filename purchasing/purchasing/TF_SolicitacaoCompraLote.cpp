@@ -1,5 +1,7 @@
 #include "purchasing/TF_SolicitacaoCompraLote.h"
 
+#include "purchasing/TF_Detalhe_Solicitacao_Compra_Usuario.h"
+
 #include "purchasing/LotListColumns.h"
 #include "purchasing/SituationColour.h"
 #include "purchasing/SolicitacaoCompraLoteSql.h"
@@ -58,8 +60,25 @@ void setColour(QWidget* widget, const QColor& colour)
 
 } // namespace
 
+namespace {
+
+// A single request opens in its own form, created for the one command with the
+// list's origin marker and released in every outcome; a failure goes on to the list.
+void runRequestForm(db::Query& request, RequestCommand command)
+{
+    std::unique_ptr<TF_Detalhe_Solicitacao_Compra_Usuario, ui::Form::Deleter> form(
+        ui::Form::create<TF_Detalhe_Solicitacao_Compra_Usuario>());
+    form->vOrigem = QStringLiteral("P");
+    if (command == RequestCommand::Open)
+        form->AlteraRegistro(request);
+    else
+        form->ExcluiRegistro(request);
+}
+
+} // namespace
+
 TF_SolicitacaoCompraLote::TF_SolicitacaoCompraLote(QWidget* parent)
-    : TF_EntryGrid5(parent, QStringLiteral("F_SolicitacaoCompraLote"))
+    : TF_EntryGrid5(parent, QStringLiteral("F_SolicitacaoCompraLote")), requestForm(runRequestForm)
 {
     setCaption(QStringLiteral("Solicitação de Compra"));
     createDataSets();

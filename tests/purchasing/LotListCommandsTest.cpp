@@ -4,6 +4,7 @@
 // requests handed to the request form.
 #include "LotListFixture.h"
 
+#include "purchasing/TF_Detalhe_Solicitacao_Compra_Usuario.h"
 #include "purchasing/TF_SolicitacaoCompraLoteDetalhe.h"
 
 #include "db/Database.h"
@@ -360,18 +361,35 @@ TEST_P(SingleRequestCommand, aRequestNoLongerOpenIsSaidSoAndNotHandedOver)
     EXPECT_TRUE(m_driver->dialogTexts().first().startsWith(QStringLiteral("A solicitação %1 não pode mais").arg(bought)));
 }
 
-TEST_P(SingleRequestCommand, withoutARequestFormNothingHappensToTheRequest)
+// By default the list runs the real request form: open shows it on the row's
+// request with the list's origin marker; delete asks through it and deletes.
+TEST_F(LotListFixture, aSingleRequestOpensInTheRequestFormAndIsDeletedThroughIt)
 {
     const qint64 number = addSingleRequest(QStringLiteral("first"), Situation::Awaiting);
     addSingleRequest(QStringLiteral("other"), Situation::Approved);
     openScreen();
     goTo(QStringLiteral("first"));
-    runCommand();
-    EXPECT_TRUE(m_driver->dialogs().isEmpty());
+    qint64 shown = 0;
+    QString origin;
+    m_driver->whenModalShown([&](ui::Form& form) {
+        auto& request = dynamic_cast<TF_Detalhe_Solicitacao_Compra_Usuario&>(form);
+        shown = request.MainTable()->fieldByName(QStringLiteral("NUMERO_SOLICITACAO")).asInteger();
+        origin = request.vOrigem;
+        form.close();
+    });
+    m_screen->B_AlteraClick(m_screen);
+    EXPECT_EQ(shown, number);
+    EXPECT_EQ(origin, QStringLiteral("P"));
+
+    goTo(QStringLiteral("first"));
+    m_driver->answer(ui::mrYes);
+    m_screen->B_ExcluiClick(m_screen);
+    EXPECT_EQ(m_driver->dialogTexts(), QStringList{QStringLiteral("Deseja excluir registro?")});
     EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM talvo_mat__solicitacao_compra WHERE numero_solicitacao = ?1"),
                     {number})
                   .toInt(),
-              1);
+              0);
+    EXPECT_EQ(listed(), QStringList{QStringLiteral("other")});
 }
 
 INSTANTIATE_TEST_SUITE_P(LotList, SingleRequestCommand,
