@@ -31,13 +31,13 @@ const Situation kAllSituations[] = {Situation::Awaiting,  Situation::Approved,  
 
 // ------------------------------------------------------------------ one check box at a time
 
-struct BoxCase {
+struct SituationBoxCase {
     const char* name;
     ui::CheckBox* TF_SolicitacaoCompraLote::*box;
     QStringList expected;  // sorted names of what the box alone lists
 };
 
-class EachSituationBox : public LotListFixture, public ::testing::WithParamInterface<BoxCase> {};
+class EachSituationBox : public LotListFixture, public ::testing::WithParamInterface<SituationBoxCase> {};
 
 // One single request and one lot (with one request) of every situation, and a lot
 // without requests; with requests not written off (utiliza_baixa 0), a written-off
@@ -59,14 +59,14 @@ TEST_P(EachSituationBox, alone_listsTheRowsOfItsSituation)
 INSTANTIATE_TEST_SUITE_P(
     LotList, EachSituationBox,
     ::testing::Values(
-        BoxCase{"Aguardando", &TF_SolicitacaoCompraLote::chkAguardaAprovacao, {"lot Awaiting", "single Awaiting"}},
-        BoxCase{"Aprovadas", &TF_SolicitacaoCompraLote::chkAprovadas,
+        SituationBoxCase{"Aguardando", &TF_SolicitacaoCompraLote::chkAguardaAprovacao, {"lot Awaiting", "single Awaiting"}},
+        SituationBoxCase{"Aprovadas", &TF_SolicitacaoCompraLote::chkAprovadas,
                 {"lot Approved", "lot WrittenOff", "single Approved", "single WrittenOff"}},
-        BoxCase{"NaoAprovadas", &TF_SolicitacaoCompraLote::chkNaoAprovadas, {"lot Refused", "single Refused"}},
-        BoxCase{"EmCompras", &TF_SolicitacaoCompraLote::chkEmCompras, {"lot Purchasing", "single Purchasing"}},
-        BoxCase{"Compradas", &TF_SolicitacaoCompraLote::chkCompradas, {"lot Purchased", "single Purchased"}},
+        SituationBoxCase{"NaoAprovadas", &TF_SolicitacaoCompraLote::chkNaoAprovadas, {"lot Refused", "single Refused"}},
+        SituationBoxCase{"EmCompras", &TF_SolicitacaoCompraLote::chkEmCompras, {"lot Purchasing", "single Purchasing"}},
+        SituationBoxCase{"Compradas", &TF_SolicitacaoCompraLote::chkCompradas, {"lot Purchased", "single Purchased"}},
         // Only lots: those without requests and those whose request has no state.
-        BoxCase{"Incompletas", &TF_SolicitacaoCompraLote::chkIncompletas, {"lot Incomplete", "lot empty"}}),
+        SituationBoxCase{"Incompletas", &TF_SolicitacaoCompraLote::chkIncompletas, {"lot Incomplete", "lot empty"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ------------------------------------------------------------------ lots
