@@ -8,6 +8,8 @@
 #include "framework/EnterRule.h"
 #include "framework/ToolBarFrame.h"
 #include "framework/TF_FiltroGlobal2.h"
+#include "framework/TF_Listagem5.h"
+#include "report/Label.h"
 #include "framework/TitleSort.h"
 #include "framework/UserRights.h"
 #include "grid/BandedTableView.h"
@@ -361,8 +363,26 @@ void TF_EntryGrid5::copyCriteria(db::Query& from, db::Query& to)
     }
 }
 
-// The listing report is not part of the framework yet: the command does nothing.
-void TF_EntryGrid5::B_PrintClick(QObject* /*Sender*/) {}
+// The first grid the screen named, printed as it stands: its visible columns,
+// its rows in their current order and filter.
+void TF_EntryGrid5::B_PrintClick(QObject* /*Sender*/)
+{
+    grid::TableView* view = Grid ? Grid : cxGridTV ? cxGridTV : cxGridBandTV;
+    if (!view)
+        return;
+    TF_Listagem5 listing;
+    {
+        ui::BusyCursor busy;
+        listing.CriaRelatorio(view);
+        listing.QRLabel1->setText(siLang_F_EntryGrid5->text(QStringLiteral("IDS_0")) + caption());
+    }
+    showListing(listing);
+}
+
+void TF_EntryGrid5::showListing(TF_Listagem5& listing)
+{
+    listing.preview(this);
+}
 
 void TF_EntryGrid5::B_SairClick(QObject* /*Sender*/)
 {

@@ -50,6 +50,7 @@ class ToolButton;
 // screen overrides one (B_AlteraClick, FormShow ...) and calls the base version
 // first, or assigns the slot (B_Novo->onClick) to replace what it runs.
 class TF_FiltroGlobal2;
+class TF_Listagem5;
 
 class TF_EntryGrid5 : public ui::Form {
     Q_OBJECT
@@ -142,6 +143,11 @@ public:
     virtual void MainTableAfterOpen();
     virtual void MainTableAfterPost();
     virtual void MainTableAfterDelete();
+
+protected:
+    // Shows the listing the print command built (a modal preview); a screen that
+    // sends its listings elsewhere replaces it.
+    virtual void showListing(TF_Listagem5& listing);
 
 private:
     void createDataSets();

@@ -12,6 +12,7 @@
 #include "framework/TF_PesquisaGlobal.h"
 #include "framework/TF_PesquisaGlobal2.h"
 #include "framework/TF_PesquisaGlobal5.h"
+#include "framework/TF_Relatorio_Default5.h"
 #include "shared/U_TALVO.h"
 #include "ui/Application.h"
 #include "ui/Form.h"
@@ -103,6 +104,7 @@ void TalvoModule::createGlobals()
     F_PesquisaGlobal5 = adopt(ui::Form::create<TF_PesquisaGlobal5>());
     F_Erro = adopt(ui::Form::create<TF_Erro>());
     DataModule_Library = new TDataModule_Library(g_application);
+    TF_Relatorio_Default5::setLogoSource(&GetLogotipoEmpresa);
 }
 
 void TalvoModule::dbSync(db::ConnectionHandle* handle)
@@ -176,6 +178,8 @@ void TalvoModule::freeGlobals()
     freeGlobal(F_PesquisaGlobal5);
     freeGlobal(F_Erro);
     freeGlobal(DataModule_Library);
+    // The routine goes with the module; the framework must not keep calling it.
+    TF_Relatorio_Default5::setLogoSource({});
 }
 
 void TalvoModule::unload()
