@@ -12,6 +12,8 @@
 #include "grid/Column.h"
 #include "grid/CustomDrawCellEvent.h"
 #include "grid/TableView.h"
+#include "lang/LangComponent.h"
+#include "lang/LangDispatcher.h"
 #include "ui/BusyCursor.h"
 #include "ui/CheckBox.h"
 #include "ui/ComboBox.h"
@@ -53,6 +55,7 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent, const QStrin
     m_query->setCachedUpdates(true);
     m_query->setUpdateObject(m_updQuery.get());
     createControls();
+    createTranslations();
     bindHandlers();
     resize(526, 380 + 60);
 }
@@ -137,6 +140,30 @@ void TF_PesquisaGlobal5Report::createControls()
     }
     ticks->addStretch(1);
     layout->addWidget(pnlMultiplasSelecao);
+}
+
+void TF_PesquisaGlobal5Report::createTranslations()
+{
+    siLang_F_PesquisaGlobal5Report = new lang::LangComponent(this, QStringLiteral("siLang_F_PesquisaGlobal5Report"));
+    auto& t = *siLang_F_PesquisaGlobal5Report;
+    t.addCaption(QString(), {QStringLiteral("Pesquisa "), QStringLiteral("Búsqueda "), QStringLiteral("Search ")});
+    t.addCaption(QStringLiteral("B_OK"), {QStringLiteral("&OK"), QStringLiteral("&OK"), QStringLiteral("&OK")});
+    t.addCaption(QStringLiteral("B_Cancela"), {QStringLiteral("&Cancela"), QStringLiteral("&Cancela"), QStringLiteral("&Cancel")});
+    t.addCaption(QStringLiteral("B_Localiza"), {QStringLiteral("&Localizar"), QStringLiteral("&Localizar"), QStringLiteral("&Find")});
+    t.addHint(QStringLiteral("B_Localiza"), {QStringLiteral("Localiza um registro"), QStringLiteral("Localiza un registro"),
+                                             QStringLiteral("Finds a record")});
+    t.addCaption(QStringLiteral("RadioMaiuscula"), {QStringLiteral("&Maiúsculas"), QStringLiteral("&Mayúsculas"), QStringLiteral("&Upper case")});
+    t.addCaption(QStringLiteral("RadioMinuscula"), {QStringLiteral("Mi&núsculas"), QStringLiteral("Mi&núsculas"), QStringLiteral("&Lower case")});
+    t.addCaption(QStringLiteral("RadioIdentico"), {QStringLiteral("&Idêntico"), QStringLiteral("&Idéntico"), QStringLiteral("&As typed")});
+    t.addCaption(QStringLiteral("chkAtivos"), {QStringLiteral("Ativos"), QStringLiteral("Activos"), QStringLiteral("Active")});
+    t.addCaption(QStringLiteral("chkInativos"), {QStringLiteral("Inativos"), QStringLiteral("Inactivos"), QStringLiteral("Inactive")});
+    t.addHint(QStringLiteral("b_SelecionarTodos"), {QStringLiteral("Selecionar Todos"), QStringLiteral("Seleccionar Todos"), QStringLiteral("Select all")});
+    t.addHint(QStringLiteral("b_DesmarcarTodos"), {QStringLiteral("Desmarcar Todos"), QStringLiteral("Desmarcar Todos"), QStringLiteral("Clear all")});
+    t.addHint(QStringLiteral("b_InverterSelecao"), {QStringLiteral("Inverter Seleção"), QStringLiteral("Invertir Selección"), QStringLiteral("Invert selection")});
+    t.addString(QStringLiteral("Situacao"), {QStringLiteral("Informe uma das situações, \"Ativo\" ou \"Inativo\" !"),
+                                             QStringLiteral("¡Informe una de las situaciones, \"Activo\" o \"Inactivo\"!"),
+                                             QStringLiteral("Choose one of the states, \"Active\" or \"Inactive\"!")});
+    t.setDispatcher(lang::LangDispatcher::main());
 }
 
 void TF_PesquisaGlobal5Report::bindHandlers()
@@ -293,7 +320,7 @@ bool TF_PesquisaGlobal5Report::activeRestricted() const
 void TF_PesquisaGlobal5Report::B_LocalizaClick(QObject* /*Sender*/)
 {
     if (activeRestricted() && !chkAtivos->isChecked() && !chkInativos->isChecked()) {
-        ui::messageDlg(QStringLiteral("Informe uma das situações, \"Ativo\" ou \"Inativo\" !"), ui::MsgDlgType::Information,
+        ui::messageDlg(siLang_F_PesquisaGlobal5Report->text(QStringLiteral("Situacao")), ui::MsgDlgType::Information,
                        ui::MsgDlgBtn::Ok);
         return;
     }

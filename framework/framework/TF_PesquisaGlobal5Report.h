@@ -17,6 +17,9 @@ class Column;
 class CustomDrawCellEvent;
 class TableView;
 }
+namespace lang {
+class LangComponent;
+}
 namespace ui {
 class CheckBox;
 class ComboBox;
@@ -66,6 +69,7 @@ public:
     ui::SpeedButton* b_DesmarcarTodos;
     ui::SpeedButton* b_InverterSelecao;
     grid::TableView* cxGrid1DBTableView1;
+    lang::LangComponent* siLang_F_PesquisaGlobal5Report;
 
     db::Query& Query() const { return *m_query; }
     grid::Column& gridColumn(int index) const;
@@ -83,6 +87,7 @@ public:
 
 private:
     void createControls();
+    void createTranslations();
     void bindHandlers();
     void buildBase();
     void prepareColumns();

@@ -1,5 +1,6 @@
 #include "framework/TF_Relatorio_Default5.h"
 
+#include "lang/LangDispatcher.h"
 #include "report/Band.h"
 #include "report/Image.h"
 #include "report/Label.h"
@@ -12,6 +13,14 @@ TF_Relatorio_Default5::LogoSource& logoSource()
 {
     static TF_Relatorio_Default5::LogoSource source;
     return source;
+}
+
+// Footer texts: Portuguese, Spanish, English, by the dispatcher's language (1 to 3).
+QString footerText(const QStringList& texts)
+{
+    const lang::LangDispatcher* dispatcher = lang::LangDispatcher::main();
+    const int language = dispatcher ? dispatcher->activeLanguage() : 1;
+    return texts.value(language - 1, texts.first());
 }
 
 // The design's font: Arial 13 pixels; DejaVu Sans stands in where Arial is not installed.
@@ -66,12 +75,12 @@ void TF_Relatorio_Default5::createFooter()
     QRLabel4 = &QRBand4->add<report::Label>(QStringLiteral(" TALVO - Sistemas Corporativos"), QRectF(0, top, mm(300), height));
     QRLabel4->setName(QStringLiteral("QRLabel4"));
     QRLabel4->setFontSize(10);
-    QRLabel5 = &QRBand4->add<report::Label>(QStringLiteral("Emissão:"), QRectF(mm(393), top, mm(58), height));
+    QRLabel5 = &QRBand4->add<report::Label>(footerText({QStringLiteral("Emissão:"), QStringLiteral("Emisión:"), QStringLiteral("Issued:")}), QRectF(mm(393), top, mm(58), height));
     QRLabel5->setName(QStringLiteral("QRLabel5"));
     QRSysData1 = &QRBand4->add<report::SystemData>(report::SystemDataKind::DateTime, QRectF(mm(455), top, mm(126), height));
     QRSysData1->setName(QStringLiteral("QRSysData1"));
     QRSysData1->setDisplayFormat(QStringLiteral("dd/mm/yyyy hh:nn"));
-    QRLabel6 = &QRBand4->add<report::Label>(QStringLiteral("Página:"), QRectF(width - mm(110), top, mm(55), height));
+    QRLabel6 = &QRBand4->add<report::Label>(footerText({QStringLiteral("Página:"), QStringLiteral("Página:"), QStringLiteral("Page:")}), QRectF(width - mm(110), top, mm(55), height));
     QRLabel6->setName(QStringLiteral("QRLabel6"));
     QRLabel6->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     QRSysData2 = &QRBand4->add<report::SystemData>(report::SystemDataKind::PageNumber, QRectF(width - mm(50), top, mm(50), height));

@@ -440,3 +440,54 @@ TEST_F(FilterCommand, ATitleSortAfterTheFilterKeepsTheWhereClause)
 }
 
 } // namespace
+
+#include "framework/TF_Listagem5.h"
+#include "framework/TF_PesquisaGlobal5Report.h"
+#include "lang/LangDispatcher.h"
+#include "report/Label.h"
+#include "ui/CheckBox.h"
+#include "ui/Label.h"
+
+namespace {
+
+struct LanguageCase {
+    int language;
+    const char* filterCaption;
+    const char* criteria;
+    const char* refusal;
+    const char* lookupActive;
+    const char* page;
+};
+
+class FrameworkPiecesLanguages : public ::testing::TestWithParam<LanguageCase> {};
+
+TEST_P(FrameworkPiecesLanguages, FollowTheDispatcher)
+{
+    const LanguageCase& c = GetParam();
+    lang::LangDispatcher dispatcher;
+    lang::LangDispatcher* previous = lang::LangDispatcher::main();
+    lang::LangDispatcher::setMain(&dispatcher);
+    dispatcher.setActiveLanguage(c.language);
+    {
+        FilterFixture f;
+        EXPECT_EQ(f.dialog->caption(), QString::fromUtf8(c.filterCaption));
+        EXPECT_EQ(f.dialog->Label5->text(), QString::fromUtf8(c.criteria));
+        f.apply({{"E", "VALOR", "IGUAL", "abc", ""}});
+        EXPECT_EQ(f.driver.dialogTexts(), QStringList{QString::fromUtf8(c.refusal)});
+        TF_PesquisaGlobal5Report lookup;
+        EXPECT_EQ(lookup.chkAtivos->text(), QString::fromUtf8(c.lookupActive));
+        TF_Listagem5 listing;
+        EXPECT_EQ(listing.QRLabel6->text(), QString::fromUtf8(c.page));
+    }
+    lang::LangDispatcher::setMain(previous);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ThreeLanguages, FrameworkPiecesLanguages,
+    ::testing::Values(LanguageCase{1, "Filtro", "Critério de Seleção", "Erro no Critério de Seleção!", "Ativos", "Página:"},
+                      LanguageCase{2, "Filtro", "Criterio de Selección", "¡Error en el Criterio de Selección!", "Activos",
+                                   "Página:"},
+                      LanguageCase{3, "Filter", "Selection Criteria", "Error in the selection criteria!", "Active",
+                                   "Page:"}));
+
+} // namespace
