@@ -7,6 +7,9 @@
 #include "framework/DetailOperations.h"
 #include "framework/EnterRule.h"
 #include "framework/ToolBarFrame.h"
+#include "framework/TF_FiltroGlobal2.h"
+#include "framework/TF_Listagem5.h"
+#include "report/Label.h"
 #include "framework/TitleSort.h"
 #include "framework/UserRights.h"
 #include "grid/BandedTableView.h"
@@ -322,11 +325,64 @@ void TF_EntryGrid5::B_LocalizaClick(QObject* /*Sender*/)
     setActiveControl(nullptr);
 }
 
-// The filter dialog is not part of the framework yet: the command does nothing.
-void TF_EntryGrid5::B_FiltroClick(QObject* /*Sender*/) {}
+// The dialog starts from the criteria of the last accepted filter and hands
+// its own back only when the list was reopened with them.
+void TF_EntryGrid5::B_FiltroClick(QObject* /*Sender*/)
+{
+    std::unique_ptr<TF_FiltroGlobal2> dialog(new TF_FiltroGlobal2(this));
+    F_FiltroGlobal2 = dialog.get();
+    struct Forget {
+        TF_FiltroGlobal2*& ref;
+        ~Forget() { ref = nullptr; }
+    } forget{F_FiltroGlobal2};
+    dialog->Q_Criterio().close();
+    dialog->Q_Criterio().open();
+    copyCriteria(*m_criterio, dialog->Q_Criterio());
+    dialog->Filtro(*m_mainTable);
+    if (dialog->OK) {
+        m_criterio->close();
+        m_criterio->open();
+        copyCriteria(dialog->Q_Criterio(), *m_criterio);
+    }
+}
 
-// The listing report is not part of the framework yet: the command does nothing.
-void TF_EntryGrid5::B_PrintClick(QObject* /*Sender*/) {}
+// Row by row, column by column by position.
+void TF_EntryGrid5::copyCriteria(db::Query& from, db::Query& to)
+{
+    if (!from.isActive())
+        return;
+    if (!to.isActive())
+        to.open();
+    from.checkBrowseMode();
+    const int columns = std::min(from.fieldCount(), to.fieldCount());
+    for (int r = 1; r <= from.recordCount(); ++r) {
+        to.append();
+        for (int c = 0; c < columns; ++c)
+            to.field(c).setValue(from.valueAt(r, c));
+        to.post();
+    }
+}
+
+// The first grid the screen named, printed as it stands: its visible columns,
+// its rows in their current order and filter.
+void TF_EntryGrid5::B_PrintClick(QObject* /*Sender*/)
+{
+    grid::TableView* view = Grid ? Grid : cxGridTV ? cxGridTV : cxGridBandTV;
+    if (!view)
+        return;
+    TF_Listagem5 listing;
+    {
+        ui::BusyCursor busy;
+        listing.CriaRelatorio(view);
+        listing.QRLabel1->setText(siLang_F_EntryGrid5->text(QStringLiteral("IDS_0")) + caption());
+    }
+    showListing(listing);
+}
+
+void TF_EntryGrid5::showListing(TF_Listagem5& listing)
+{
+    listing.preview(this);
+}
 
 void TF_EntryGrid5::B_SairClick(QObject* /*Sender*/)
 {

@@ -49,6 +49,9 @@ class ToolButton;
 // Handlers are virtual members bound to the events in the constructor; a derived
 // screen overrides one (B_AlteraClick, FormShow ...) and calls the base version
 // first, or assigns the slot (B_Novo->onClick) to replace what it runs.
+class TF_FiltroGlobal2;
+class TF_Listagem5;
+
 class TF_EntryGrid5 : public ui::Form {
     Q_OBJECT
 public:
@@ -88,6 +91,8 @@ public:
     db::Query& Q_Criterio_Filtro2() const { return *m_criterio; }
     db::UpdateSql& Upd_Criterio() const { return *m_updCriterio; }
 
+    // The filter dialog while a filter command runs.
+    TF_FiltroGlobal2* F_FiltroGlobal2 = nullptr;
     bool NO_Insert = false;
     bool NO_Update = false;
     bool NO_Delete = false;
@@ -139,6 +144,11 @@ public:
     virtual void MainTableAfterPost();
     virtual void MainTableAfterDelete();
 
+protected:
+    // Shows the listing the print command built (a modal preview); a screen that
+    // sends its listings elsewhere replaces it.
+    virtual void showListing(TF_Listagem5& listing);
+
 private:
     void createDataSets();
     void createToolBar();
@@ -146,6 +156,7 @@ private:
     void createTranslations();
     void bindHandlers();
     void sortBy(db::Query& query, const QString& orderByLine);
+    static void copyCriteria(db::Query& from, db::Query& to);
 
     std::unique_ptr<db::Query> m_mainTable;
     std::unique_ptr<db::UpdateSql> m_updMainTable;

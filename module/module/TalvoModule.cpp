@@ -12,6 +12,8 @@
 #include "framework/TF_PesquisaGlobal.h"
 #include "framework/TF_PesquisaGlobal2.h"
 #include "framework/TF_PesquisaGlobal5.h"
+#include "framework/TF_PesquisaGlobal5Report.h"
+#include "framework/TF_Relatorio_Default5.h"
 #include "shared/U_TALVO.h"
 #include "ui/Application.h"
 #include "ui/Form.h"
@@ -96,13 +98,14 @@ void TalvoModule::giveBackFormatSettings()
 
 void TalvoModule::createGlobals()
 {
-    // In the order of the original load step; the multi-select lookup for reports
-    // joins before the error window when it is built.
+    // In the order of the original load step.
     F_PesquisaGlobal = adopt(ui::Form::create<TF_PesquisaGlobal>());
     F_PesquisaGlobal2 = adopt(ui::Form::create<TF_PesquisaGlobal2>());
     F_PesquisaGlobal5 = adopt(ui::Form::create<TF_PesquisaGlobal5>());
+    F_PesquisaGlobal5Report = adopt(ui::Form::create<TF_PesquisaGlobal5Report>());
     F_Erro = adopt(ui::Form::create<TF_Erro>());
     DataModule_Library = new TDataModule_Library(g_application);
+    TF_Relatorio_Default5::setLogoSource(&GetLogotipoEmpresa);
 }
 
 void TalvoModule::dbSync(db::ConnectionHandle* handle)
@@ -174,8 +177,11 @@ void TalvoModule::freeGlobals()
     freeGlobal(F_PesquisaGlobal);
     freeGlobal(F_PesquisaGlobal2);
     freeGlobal(F_PesquisaGlobal5);
+    freeGlobal(F_PesquisaGlobal5Report);
     freeGlobal(F_Erro);
     freeGlobal(DataModule_Library);
+    // The routine goes with the module; the framework must not keep calling it.
+    TF_Relatorio_Default5::setLogoSource({});
 }
 
 void TalvoModule::unload()

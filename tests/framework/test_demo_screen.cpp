@@ -16,6 +16,13 @@
 #include "ui/SpeedButton.h"
 
 #include <QTest>
+#include "framework/DBComboBox.h"
+#include "framework/TF_FiltroGlobal2.h"
+#include "ui/DBEdit.h"
+
+#include <QApplication>
+#include <QPrintPreviewDialog>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -208,5 +215,42 @@ INSTANTIATE_TEST_SUITE_P(DemoScreen, DemoScreenRights,
                          ::testing::Values(UserCase{suite::DemoGenerator::kUserAll, true, true},
                                            UserCase{suite::DemoGenerator::kUserNoUpdate, true, false},
                                            UserCase{suite::DemoGenerator::kUserNoDelete, false, true}));
+
+// The list's filter and print commands through the framework's dialog and listing.
+TEST_F(DemoScreen, CtrlFFiltersTheListThroughTheDialogAndCtrlPPreviewsItsListing)
+{
+    openAs(suite::DemoGenerator::kUserAll);
+    driver.whenModalShown([&](ui::Form& f) {
+        auto& d = static_cast<TF_FiltroGlobal2&>(f);
+        d.B_Insere->performClick();
+        d.DBComboBox1->pick(QStringLiteral("NOME"));
+        d.DBComboBox2->pick(QStringLiteral("CONTENDO"));
+        test::UiDriver::type(d.DBEdit1, QStringLiteral("PROVIS"));
+        d.B_OK->performClick();
+    });
+    test::UiDriver::press(Qt::Key_F, Qt::ControlModifier);
+    ASSERT_TRUE(driver.modalStepRan());
+    EXPECT_TRUE(driver.dialogs().isEmpty()) << driver.dialogTexts().join(QLatin1Char('\n')).toStdString();
+    ASSERT_EQ(list->MainTable().recordCount(), 1);
+    EXPECT_EQ(gridText(1, 1), QStringLiteral("ALMOXARIFADO PROVISÓRIO"));
+    EXPECT_EQ(list->Q_Criterio_Filtro2().recordCount(), 1);
+
+    QString title;
+    bool maximised = false;
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (auto* preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget())) {
+            title = preview->windowTitle();
+            maximised = preview->windowState().testFlag(Qt::WindowMaximized);
+            preview->reject();
+        }
+    });
+    poll.start();
+    test::UiDriver::press(Qt::Key_P, Qt::ControlModifier);
+    poll.stop();
+    EXPECT_EQ(title, QStringLiteral("Visualização"));
+    EXPECT_TRUE(maximised);
+}
 
 } // namespace

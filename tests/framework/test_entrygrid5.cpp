@@ -281,12 +281,13 @@ TEST_F(EntryGrid5, GridViewTitleClicksSortAscendingThenDescending)
     EXPECT_EQ(m_view->column(1).sortOrder(), grid::SortOrder::None);
 }
 
-TEST_F(EntryGrid5, FilterAndPrintDoNothingYetAndEnterMovesTheGridColumn)
+TEST_F(EntryGrid5, ACancelledFilterLeavesTheListAndEnterMovesTheGridColumn)
 {
     openList({});
     const QStringList before = m_form->MainTable().sql().lines();
+    m_driver.whenModalShown([](ui::Form& dialog) { dialog.setModalResult(ui::mrCancel); });
     m_form->B_Filtro->performClick();
-    m_form->B_Print->performClick();
+    EXPECT_TRUE(m_driver.modalStepRan());
     EXPECT_EQ(m_form->MainTable().sql().lines(), before);
 
     ASSERT_TRUE(test::UiDriver::activate(m_form.get()));

@@ -11,7 +11,9 @@
 
 #include "db/Database.h"
 #include "db/Query.h"
+#include "framework/TF_FiltroGlobal2.h"
 #include "framework/TF_PesquisaGlobal5.h"
+#include "framework/TF_PesquisaGlobal5Report.h"
 #include "grid/TableView.h"
 #include "ui/Edit.h"
 #include "ui/SpeedButton.h"
@@ -76,6 +78,34 @@ TEST_F(Screenshots, DemonstrationListAndDetailForm)
     });
     test::UiDriver::press(Qt::Key_Return, Qt::AltModifier);
     EXPECT_TRUE(m_driver.modalStepRan());
+}
+
+TEST_F(Screenshots, FilterDialogWithTwoCriteriaAndTheMultiSelectLookup)
+{
+    std::unique_ptr<DemoWarehouseList> list(ui::Form::create<DemoWarehouseList>());
+    list->show();
+    ASSERT_TRUE(test::UiDriver::activate(list.get()));
+    m_driver.whenModalShown([&](ui::Form& f) {
+        auto& d = static_cast<TF_FiltroGlobal2&>(f);
+        d.appendCriterion({QStringLiteral("E"), QStringLiteral("NOME"), QStringLiteral("CONTENDO"), QStringLiteral("CENTRAL"), {}});
+        d.appendCriterion({QStringLiteral("OU"), QStringLiteral("CODIGO_ALMOXARIFADO"), QStringLiteral("ENTRE"),
+                           QStringLiteral("1"), QStringLiteral("5")});
+        save(d, QStringLiteral("filter-dialog.png"));
+        d.B_Cancela->click();
+    });
+    list->B_Filtro->click();
+    EXPECT_TRUE(m_driver.modalStepRan());
+
+    TF_PesquisaGlobal5Report lookup;
+    lookup.parametrosPesquisa.Sql = QStringLiteral(
+        "SELECT 0 SEL, codigo_almoxarifado \"Código\", nome \"Nome\" FROM talvo_mat.almoxarifado");
+    lookup.parametrosPesquisa.utilizaMultiplasSelecao = true;
+    m_driver.whenModalShown([&](ui::Form& f) {
+        lookup.b_InverterSelecao->click();
+        save(f, QStringLiteral("multi-select-lookup.png"));
+        lookup.B_Cancela->click();
+    });
+    lookup.Open();
 }
 
 } // namespace
