@@ -258,6 +258,8 @@ void TF_PesquisaGlobal5Report::prepareColumns()
     ComboBox1->addItems(names);
     if (names.size() > 3)
         cxGrid1DBTableView1->applyBestFit();
+    else
+        cxGrid1DBTableView1->setColumnAutoWidth(true);
     ComboBox1->setCurrentIndex(parametrosPesquisa.DefaultField.toInt() - 1);
     ComboBox2->setCurrentIndex(parametrosPesquisa.DefaultOperator.toInt() - 1);
     Tag = 1;

@@ -3,6 +3,7 @@
 #include "db/Database.h"
 #include "db/Query.h"
 #include "framework/TF_PesquisaGlobal5Report.h"
+#include "grid/TableView.h"
 #include "support/UiDriver.h"
 #include "ui/Application.h"
 #include "ui/CheckBox.h"
@@ -110,3 +111,21 @@ TEST_F(PesquisaReport, AFaultySelectOrAMissingSqlReturnsNothingWithoutAMessage)
 }
 
 } // namespace
+
+// More than three columns are sized to their content; fewer share the grid's
+// width, also when the dialog showed a wide list before.
+TEST_F(PesquisaReport, NarrowListsShareTheGridWidthAndWideOnesFitTheirContent)
+{
+    const auto openWith = [&](const char* sql) {
+        dialog->parametrosPesquisa.Sql = QString::fromLatin1(sql);
+        bool autoWidth = false;
+        driver.whenModalShown([&](ui::Form&) {
+            autoWidth = dialog->cxGrid1DBTableView1->columnAutoWidth();
+            dialog->B_Cancela->performClick();
+        });
+        dialog->Open();
+        return autoWidth;
+    };
+    EXPECT_FALSE(openWith("SELECT codigo \"Código\", nome \"Nome\", nome \"Apelido\", codigo \"Número\" FROM rel_empresa"));
+    EXPECT_TRUE(openWith("SELECT codigo \"Código\", nome \"Nome\" FROM rel_empresa"));
+}
