@@ -24,26 +24,12 @@
 #include "ui/ToolBar.h"
 #include "ui/ToolButton.h"
 
+#include "framework/QueryCloser.h"
+
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QStyle>
 #include <QVBoxLayout>
-
-namespace {
-
-// Closes the lookup's query however Open ends.
-struct QueryCloser {
-    db::Query& query;
-    ~QueryCloser()
-    {
-        try {
-            query.close();
-        } catch (...) {
-        }
-    }
-};
-
-} // namespace
 
 const QStringList& TF_PesquisaGlobal5::operatorNames()
 {

@@ -24,6 +24,8 @@
 #include "ui/RadioButton.h"
 #include "ui/SpeedButton.h"
 
+#include "framework/QueryCloser.h"
+
 #include <QHBoxLayout>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -31,17 +33,6 @@
 namespace {
 
 const QString kSel = QStringLiteral("SEL");
-
-struct QueryCloser {
-    db::Query& query;
-    ~QueryCloser()
-    {
-        try {
-            query.close();
-        } catch (...) {
-        }
-    }
-};
 
 } // namespace
 
