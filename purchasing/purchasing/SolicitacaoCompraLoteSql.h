@@ -30,8 +30,8 @@ QString solicitacaoRelacionada();
 void declareSolicitacaoRelacionadaFields(db::Query& query);
 // One open single request with the names the request form shows.
 QString solicitacaoCompraPadrao();
-// Its row statements (the lot detail's, without ORIGEM).
-void setRequestStatements(db::UpdateSql& update);
+// A request's row statements; a lot's lines (writesOrigin) also write ORIGEM on insert.
+void setRequestStatements(db::UpdateSql& update, bool writesOrigin = false);
 // Sets the six header columns of every request of a lot.
 QString propagateHeader();
 // Whether the lot is still there.
