@@ -268,8 +268,9 @@ CREATE TABLE talvo_mat__material (
 );
 CREATE INDEX talvo_mat__material_ix1 ON talvo_mat__material (codigo_familia, codigo_grupo);
 CREATE INDEX talvo_mat__material_ix2 ON talvo_mat__material (nome);
--- Lists name a request's material by code: the name is read from the index alone.
-CREATE INDEX talvo_mat__material_ix3 ON talvo_mat__material (codigo_material, nome);
+-- Lists name a request's material by code, with its family and group: all read from
+-- the index alone, without a visit to the material's row.
+CREATE INDEX talvo_mat__material_ix3 ON talvo_mat__material (codigo_material, nome, codigo_familia, codigo_grupo);
 
 CREATE TABLE talvo_mat__historico_bloqueio_material (
     id_historico_bloqueio_material NUMBER(10) PRIMARY KEY,
@@ -327,6 +328,9 @@ CREATE TABLE talvo_mat__ordem_compra (
     situacao            CHAR(1) DEFAULT 'A' NOT NULL,
     PRIMARY KEY (ano_ordem_compra, numero_ordem_compra)
 );
+-- The request views ask each request's order whether it was cancelled: answered from
+-- the index alone.
+CREATE INDEX talvo_mat__ordem_compra_ix1 ON talvo_mat__ordem_compra (ano_ordem_compra, numero_ordem_compra, situacao);
 
 CREATE TABLE talvo_mat__item_ordem_compra (
     ano_ordem_compra    NUMBER(4) NOT NULL,

@@ -60,6 +60,11 @@ std::shared_ptr<NativeConnection> SqliteDriver::connect(const QStringList& param
     // Oracle enforces foreign keys and compares text with case.
     connection->execNative("PRAGMA foreign_keys = ON");
     connection->execNative("PRAGMA case_sensitive_like = ON");
+    // SQLite's default page cache (2 MB) holds a few thousand pages; the list and
+    // lookup queries over years of requests and a whole material catalogue touch far
+    // more, and every miss is a read from the operating system. The cache takes
+    // memory only as pages are read, up to this bound per connection.
+    connection->execNative("PRAGMA cache_size = -65536");
     registerOracleBuiltins(*connection);
     for (const ConnectionHook& hook : hooks())
         hook(*connection);
