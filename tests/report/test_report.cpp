@@ -16,6 +16,7 @@
 #include "report/Shape.h"
 #include "report/SystemData.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QFile>
 #include <QPrintPreviewDialog>
@@ -841,6 +842,37 @@ TEST_F(ReportTest, PreviewShowsEveryPage)
     ASSERT_TRUE(report.preview());
     EXPECT_EQ(caption, "Visualização");
     EXPECT_EQ(previewPages, report.pageCount());
+}
+
+// "Salvar como PDF" of the preview writes the report to the chosen file (the
+// suffix added when the user left it out); an empty answer writes nothing.
+TEST_F(ReportTest, PreviewSavesThePdfTheUserNames)
+{
+    ReportData data;
+    data.insertNumbered(60);
+    auto query = data.query();
+    Report report;
+    buildListing(report, query.get());
+    const QString chosen = pdfPath("salvo");
+    QStringList answers{QString(), chosen};
+    Report::setPdfFileChooser([&](QWidget*, const QString&) { return answers.takeFirst(); });
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        if (auto* save = dialog->findChild<QAction*>("acSalvarPdf")) {
+            save->trigger();  // cancelled
+            EXPECT_FALSE(QFile::exists(chosen + ".pdf"));
+            save->trigger();
+        }
+        dialog->reject();
+    });
+    const bool shown = report.preview();
+    Report::setPdfFileChooser({});
+    ASSERT_TRUE(shown);
+    ASSERT_TRUE(QFile::exists(chosen + ".pdf"));
+    EXPECT_EQ(pdfInfo(chosen + ".pdf", "Pages").toInt(), report.pageCount());
+    EXPECT_TRUE(pdfText(chosen + ".pdf").contains("Item060"));
 }
 
 // Every kind of item in one report.

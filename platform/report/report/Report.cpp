@@ -7,13 +7,17 @@
 #include "report/ReportLayout.h"
 #include "report/ReportPainter.h"
 
+#include <QAction>
 #include <QDir>
+#include <QFileDialog>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QStyle>
+#include <QToolBar>
 #include <exception>
 
 namespace report {
@@ -46,7 +50,29 @@ void configurePrinter(QPrinter& printer, const PageSettings& page, const QString
     printer.setDocName(title);
 }
 
+QString askForPdfFile(QWidget* parent, const QString& suggested)
+{
+    return QFileDialog::getSaveFileName(parent, QStringLiteral("Salvar como PDF"), suggested,
+                                        QStringLiteral("Arquivo PDF (*.pdf)"));
+}
+
+Report::PdfFileChooser& pdfFileChooser()
+{
+    static Report::PdfFileChooser chooser = askForPdfFile;
+    return chooser;
+}
+
+QString withPdfSuffix(const QString& path)
+{
+    return path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive) ? path : path + QLatin1String(".pdf");
+}
+
 } // namespace
+
+void Report::setPdfFileChooser(PdfFileChooser chooser)
+{
+    pdfFileChooser() = chooser ? std::move(chooser) : Report::PdfFileChooser(askForPdfFile);
+}
 
 Report::Report() = default;
 Report::~Report() = default;
@@ -179,11 +205,39 @@ bool Report::preview(QWidget* parent)
     });
     if (auto* view = dialog.findChild<QPrintPreviewWidget*>())
         view->setZoomMode(QPrintPreviewWidget::FitInView);
+    addSaveAsPdf(dialog, failure);
     dialog.setWindowState(Qt::WindowMaximized);
     dialog.exec();
     if (failure)
         std::rethrow_exception(failure);
     return true;
+}
+
+// The preview's own tool bar offers printing only; saving goes to PDF, the format
+// every workstation can open and send on. A failure closes the preview and is
+// raised to the caller like a painting failure.
+void Report::addSaveAsPdf(QPrintPreviewDialog& dialog, std::exception_ptr& failure)
+{
+    auto* toolBar = dialog.findChild<QToolBar*>();
+    if (!toolBar)
+        return;
+    auto* save = new QAction(QStringLiteral("Salvar como PDF"), &dialog);
+    save->setObjectName(QStringLiteral("acSalvarPdf"));
+    save->setIcon(dialog.style()->standardIcon(QStyle::SP_DialogSaveButton));
+    toolBar->addSeparator();
+    toolBar->addAction(save);
+    QObject::connect(save, &QAction::triggered, &dialog, [this, &dialog, &failure] {
+        const QString suggested = (m_title.isEmpty() ? QStringLiteral("Relatorio") : m_title) + QLatin1String(".pdf");
+        const QString path = pdfFileChooser()(&dialog, suggested);
+        if (path.isEmpty())
+            return;
+        try {
+            exportPdf(withPdfSuffix(path));
+        } catch (...) {
+            failure = std::current_exception();
+            dialog.reject();
+        }
+    });
 }
 
 } // namespace report

@@ -7,11 +7,13 @@
 
 #include <QDateTime>
 #include <QString>
+#include <exception>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 
+class QPrintPreviewDialog;
 class QPrinter;
 class QWidget;
 
@@ -85,9 +87,16 @@ public:
     // Pages of the last printing.
     int pageCount() const { return m_pageCount; }
 
+    // Where the preview's "Salvar como PDF" asks for the file (the suggested name
+    // is given); an empty answer cancels. By default the system's save dialog;
+    // tests put their own here, and an empty one brings the default back.
+    using PdfFileChooser = std::function<QString(QWidget* parent, const QString& suggested)>;
+    static void setPdfFileChooser(PdfFileChooser chooser);
+
     // Each returns false when the before-print event cancelled the printing.
     // preview() shows a modal preview window ("Visualização" unless a title is
-    // set), maximised and zoomed to fit the page, from which the user may print.
+    // set), maximised and zoomed to fit the page, from which the user may print
+    // or save the report as a PDF file.
     bool exportPdf(const QString& path);
     bool preview(QWidget* parent = nullptr);
     // An empty name means the system's default printer. A printer that is not
@@ -99,6 +108,7 @@ private:
     std::optional<ReportDocument> layOut(const DeviceMetrics& metrics);
     std::optional<ReportDocument> layOutOpen(const DeviceMetrics& metrics);
     void paintOn(QPrinter& printer, const ReportDocument& document);
+    void addSaveAsPdf(QPrintPreviewDialog& dialog, std::exception_ptr& failure);
 
     PageSettings m_page;
     std::map<BandKind, std::unique_ptr<Band>> m_bands;
