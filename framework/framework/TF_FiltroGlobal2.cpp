@@ -25,6 +25,7 @@
 #include "ui/ToolBar.h"
 
 #include <QEvent>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -135,10 +136,6 @@ void TF_FiltroGlobal2::createCriteriaPanel()
     nav->addWidget(B_Remove);
     header->addWidget(Label5);
     header->addStretch(1);
-    header->addWidget(Label1);
-    header->addWidget(Label2);
-    header->addWidget(Label3);
-    header->addStretch(1);
     header->addWidget(DBNavigator1);
     column->addWidget(Panel2);
 
@@ -152,7 +149,9 @@ void TF_FiltroGlobal2::createCriteriaPanel()
     DBCtrlGrid1->setDataSource(m_dsCriterio.get());
     column->addWidget(DBCtrlGrid1, 1);
 
-    auto* editors = new QHBoxLayout;
+    // The column captions stand over the boxes that edit the current criterion, as
+    // the captions of a control grid stand over its first row.
+    auto* editors = new QGridLayout;
     DBComboBox3 = new framework::DBComboBox(Panel1, QStringLiteral("DBComboBox3"));
     DBComboBox3->addItems({QStringLiteral("E"), QStringLiteral("OU")});
     DBComboBox1 = new framework::DBComboBox(Panel1, QStringLiteral("DBComboBox1"));
@@ -167,11 +166,20 @@ void TF_FiltroGlobal2::createCriteriaPanel()
     DBComboBox2->bind(m_dsCriterio.get(), QStringLiteral("OPERADOR"));
     DBEdit1->bind(m_dsCriterio.get(), QStringLiteral("VALOR1"));
     DBEdit2->bind(m_dsCriterio.get(), QStringLiteral("VALOR2"));
-    editors->addWidget(DBComboBox3);
-    editors->addWidget(DBComboBox1, 2);
-    editors->addWidget(DBComboBox2, 1);
-    editors->addWidget(DBEdit1, 2);
-    editors->addWidget(DBEdit2, 2);
+    Label1->setParent(Panel1);
+    Label2->setParent(Panel1);
+    Label3->setParent(Panel1);
+    editors->addWidget(Label1, 0, 1);
+    editors->addWidget(Label2, 0, 2);
+    editors->addWidget(Label3, 0, 3, 1, 2);
+    editors->addWidget(DBComboBox3, 1, 0);
+    editors->addWidget(DBComboBox1, 1, 1);
+    editors->addWidget(DBComboBox2, 1, 2);
+    editors->addWidget(DBEdit1, 1, 3);
+    editors->addWidget(DBEdit2, 1, 4);
+    for (const auto& [index, stretch] : {std::pair{1, 2}, {2, 1}, {3, 2}, {4, 2}})
+        editors->setColumnStretch(index, stretch);
+    editors->setVerticalSpacing(1);
     column->addLayout(editors);
 }
 
