@@ -10,6 +10,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   poppler-utils xvfb xauth fonts-dejavu-core tzdata libxml2-utils
   dpkg-dev file lintian
+  clang libclang-rt-14-dev
 )
 
 missing=()

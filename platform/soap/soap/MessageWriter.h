@@ -3,6 +3,7 @@
 #include "soap/InterfaceInfo.h"
 #include "soap/SoapMessage.h"
 #include "soap/TypeRef.h"
+#include "soap/Value.h"
 
 #include <QString>
 #include <vector>
@@ -10,7 +11,6 @@
 namespace soap {
 
 class TypeRegistry;
-class Value;
 
 // Writes the SOAP 1.1 envelope of a registered operation: the request a client
 // sends, or the response a service answers with (what a stand-in service, and a

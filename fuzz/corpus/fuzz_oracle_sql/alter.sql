@@ -1,0 +1,1 @@
+ALTER TABLE talvo_mat.material ADD (xyz VARCHAR2(1))

@@ -1,0 +1,1 @@
+BEGIN talvo.pkg_talvo.set_empresa(:empresa); END;

@@ -1,0 +1,1 @@
+SELECT DECODE(:a, 0, 'zero', 1, 'um', 'outro'), NVL(NVL(:b, 0), 1) FROM DUAL

@@ -1,0 +1,1 @@
+INSERT INTO talvo_mat.anexo (id, nome) VALUES (talvo_mat.sq_anexo.NEXTVAL, :nome) RETURNING id INTO :id

@@ -1,0 +1,1 @@
+SELECT LISTAGG(nome, ', ') WITHIN GROUP (ORDER BY nome) FROM talvo_mat.material GROUP BY codigo_grupo HAVING COUNT(*) > 1

@@ -1,0 +1,1 @@
+SELECT nivel_1, nivel_2 FROM talvo_ger.alcada_wf_custo WHERE codigo_objeto_custo = :a MINUS SELECT nivel_1, nivel_2 FROM talvo_ger.alcada_wf_custo WHERE codigo_objeto_custo = :b

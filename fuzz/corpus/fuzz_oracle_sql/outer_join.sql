@@ -1,0 +1,1 @@
+SELECT s.numero_solicitacao, m.nome FROM talvo_mat.solicitacao_compra s, talvo_mat.material m WHERE m.codigo_material(+) = s.codigo_material AND ROWNUM <= 10

@@ -1,0 +1,1 @@
+SELECT INSTR('CORPORATE FLOOR', 'OR', -3, 2), TRIM(LEADING '0' FROM '000123'), TRANSLATE('abc', 'ab', 'xy'), 'a' || 'b' || q'[it's]' FROM DUAL

@@ -1,0 +1,1 @@
+UPDATE talvo_mat.solicitacao_lote SET relatorio_aprovacao = NULL WHERE id_solicitacao_lote = :id AND EXISTS (SELECT 1 FROM DUAL)
