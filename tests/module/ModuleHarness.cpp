@@ -37,6 +37,7 @@ int ModuleHarness::handOverRows()
 
 void ModuleHarness::load()
 {
+    m_libExitCalled = false;  // each load is released again
     m_loader.load();
 }
 

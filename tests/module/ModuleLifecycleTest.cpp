@@ -23,8 +23,12 @@
 #include "lang/LangDispatcher.h"
 
 #include <QApplication>
+#include <QFile>
 #include <gtest/gtest.h>
+#include <cstdio>
+#include <malloc.h>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -299,4 +303,51 @@ TEST(OpenScreen, ModalScreenIsFreedThroughItsDestroyHandler)
     });
     harness.module().exSolicitacaoCompraUsuario(nullptr, 1);
     EXPECT_EQ(recorder.destroyed(), "F_SolicitacaoCompraLote");
+}
+
+namespace {
+
+// Resident memory of this process, in MiB, after giving freed memory back.
+double residentMiB()
+{
+    malloc_trim(0);
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> pages = statm.readAll().split(' ');
+    return pages.size() > 1 ? pages[1].toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0) : 0;
+}
+
+void openAndUnloadOnce(ModuleHarness& harness)
+{
+    harness.load();
+    harness.dbSync();
+    harness.module().exSolicitacaoCompraUsuario(nullptr, 0);
+    harness.exit();
+    QApplication::processEvents();
+}
+
+} // namespace
+
+// A host opens and unloads the module many times in a working day: every cycle
+// leaves nothing behind. The first cycles fill the caches of Qt and of the
+// database library; from there on the process does not grow.
+TEST(LibExit, AHundredCyclesLeaveNoWindowAndNoGrowth)
+{
+    ModuleHarness harness;
+    constexpr int kWarmUp = 10;
+    constexpr int kCycles = 100;
+    for (int i = 0; i < kWarmUp; ++i)
+        openAndUnloadOnce(harness);
+    const double warm = residentMiB();
+    for (int i = kWarmUp; i < kCycles; ++i)
+        openAndUnloadOnce(harness);
+    const double last = residentMiB();
+    std::printf("resident memory after %d cycles %.1f MiB, after %d cycles %.1f MiB\n", kWarmUp, warm, kCycles, last);
+    EXPECT_TRUE(visibleModuleWindows().isEmpty());
+    EXPECT_EQ(F_SolicitacaoCompraLote, nullptr);
+    EXPECT_EQ(DataModule_Library, nullptr);
+    // 90 more cycles: well under a screen's worth of memory (a few MiB each).
+    EXPECT_LT(last - warm, 8.0) << "resident after " << kWarmUp << " cycles " << warm << " MiB, after " << kCycles
+                                << " cycles " << last << " MiB";
 }
