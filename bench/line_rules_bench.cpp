@@ -77,7 +77,7 @@ void prepareLot(const QString& file)
                                     " id_solicitacao_lote, codigo_empresa, data, tipo, origem, forma, codigo_material,"
                                     " quantidade, codigo_almoxarifado, codigo_funcionario, codigo_empenho,"
                                     " codigo_objeto_custo_orcamento, codigo_objeto_custo, aprovado)"
-                                    " VALUES (2000, %1, %2, 1, %3, 2, 'L', 1, %4, 1, 1, 1, 3101, 1, 1, 'S')")
+                                    " VALUES (2000, %1, %2, 1, %3, 2, 'L', 1, %4, 1, 1, 1, 3103, 1, 1, 'S')")
                          .arg(8000000 + i)
                          .arg(kLot)
                          .arg(today, 0, 'f', 6)
@@ -100,7 +100,7 @@ void fillLine(TF_Detalhe_Solicitacao_Compra_Usuario& form, db::Query& line)
     line.insert();
     line.fieldByName(QStringLiteral("CODIGO_MATERIAL")).setAsFloat(double(kMaterial));
     line.fieldByName(QStringLiteral("QUANTIDADE")).setAsFloat(2);
-    line.fieldByName(QStringLiteral("CODIGO_EMPENHO")).setAsFloat(3101);
+    line.fieldByName(QStringLiteral("CODIGO_EMPENHO")).setAsFloat(3103);
     line.fieldByName(QStringLiteral("CODIGO_OBJETO_CUSTO_ORCAMENTO")).setAsFloat(1);
     form.AdrockDBDateTimeEdit2->setDate(QDate::currentDate().addDays(10));
 }

@@ -30,7 +30,7 @@ const Text kMessages[] = {
      "%1 - %2 difiere de la regla de los ítems ya incluidos!",
      "This item cannot be added to the purchase request because the approval rule for Cost Object %1 - %2 differs "
      "from the rule of the items already added!"},
-    {"LOTE_ALCADA_CUSTO_VALOR",
+    {"LOTE_ALCADA_CUSTO_VALORES",
      "Este item não pode ser incluído na solicitação de compras porque a Regra de Alçada (POR VALOR) para o Objeto de "
      "Custo %1 - %2 diverge da regra dos ítens já incluídos!",
      "Este ítem no puede incluirse en la solicitud de compras porque la Regla de Autorización (POR VALOR) para el "
@@ -51,7 +51,7 @@ const Text kMessages[] = {
      "y Grupo %3 - %4 difiere de la regla de los ítems ya incluidos!",
      "This item cannot be added to the purchase request because the approval rule for Family %1 - %2 and Group "
      "%3 - %4 differs from the rule of the items already added!"},
-    {"LOTE_ALCADA_GRUPO_VALOR",
+    {"LOTE_ALCADA_GRUPO_VALORES",
      "Este item não pode ser incluído na solicitação de compras porque a Regra de Alçada (POR VALOR) para a Família "
      "%1 - %2 e Grupo %3 - %4 diverge da regra dos ítens já incluídos!",
      "Este ítem no puede incluirse en la solicitud de compras porque la Regla de Autorización (POR VALOR) para la "

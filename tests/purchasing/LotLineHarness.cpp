@@ -27,6 +27,8 @@ LotLineHarness::LotLineHarness() : database(suite.open())
     line.beforePost = [this](db::Query& q) { LotLineRules::Q_SolicitacaoCompraBeforePost(q, lot, *form); };
     lot.sql().setText(QStringLiteral("select * from talvo_mat.solicitacao_lote where id_solicitacao_lote = :id"));
     lot.declareField(QStringLiteral("DATA_SOLICITACAO"), db::FieldType::DateTime, QStringLiteral("dd/mm/yyyy"));
+    // The user types the delivery date: no forecast from the lead time.
+    setSwitch(QStringLiteral("utiliza_lead_time"), 0);
     form.reset(ui::Form::create<TF_Detalhe_Solicitacao_Compra_Usuario>());
     form->vOrigem = QStringLiteral("L");
 }
@@ -136,8 +138,8 @@ void LotLineHarness::typeLine(TF_Detalhe_Solicitacao_Compra_Usuario& f, const Ty
         typeInto(f.DBEdit2, QString::number(typed.material));
     typeInto(f.DBEdit3, typed.quantidade);
     typeInto(f.AdrockDBDateTimeEdit2, typed.entrega.isValid() ? typed.entrega.toString(QStringLiteral("ddMMyyyy")) : QString());
-    if (!typed.empenho.isEmpty())
-        typeInto(f.DBEdit14, typed.empenho);
+    if (typed.empenho)
+        typeInto(f.DBEdit14, *typed.empenho);
     if (typed.objeto)
         typeInto(f.DBEdit12, *typed.objeto);
 }

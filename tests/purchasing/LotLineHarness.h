@@ -40,7 +40,7 @@ protected:
         qint64 material = 0;
         QString quantidade = QStringLiteral("5");
         QDate entrega = kLotDay.addDays(10);  // invalid: the box emptied
-        QString empenho;                      // typed in the account box when not empty
+        std::optional<QString> empenho;       // typed in the account box ("" empties it)
         std::optional<QString> objeto;        // typed in the cost-object box ("" empties it)
     };
 

@@ -39,7 +39,7 @@ struct LineRuleCase {
     int familia;
     int grupo;
     const char* firstLine;  // "" or the cost object / "familia,grupo" of a line saved first
-    const char* empenho;
+    const char* empenho;    // nullptr: as the new line proposes it
     const char* objeto;     // nullptr: as the new line proposes it
     const char* quantidade;
     int entregaDays;        // delivery date from the lot's day
@@ -84,7 +84,8 @@ protected:
         typed.material = material;
         typed.quantidade = QString::fromLatin1(c.quantidade);
         typed.entrega = kLotDay.addDays(c.entregaDays);
-        typed.empenho = QString::fromLatin1(c.empenho);
+        if (c.empenho)
+            typed.empenho = QString::fromLatin1(c.empenho);
         if (c.objeto)
             typed.objeto = QString::fromLatin1(c.objeto);
         return typed;
@@ -93,7 +94,7 @@ protected:
     void meanwhile(const LineRuleCase& c, qint64 material)
     {
         for (const QString& statement : QString::fromUtf8(c.meanwhile).split(QLatin1Char(';'), Qt::SkipEmptyParts))
-            exec(statement.arg(QString::number(material), QString::number(lotId)));
+            exec(QString(statement).replace(QStringLiteral("%1"), QString::number(material)).replace(QStringLiteral("%2"), QString::number(lotId)));
     }
 
     static QString expected(const LineRuleCase& c, const Typed& typed)
@@ -132,118 +133,118 @@ TEST_P(LineRule, RefusesTheSaveWithItsMessageAndBoxAndWritesNothing)
 INSTANTIATE_TEST_SUITE_P(
     LotLine, LineRule,
     ::testing::Values(
-        LineRuleCase{"MixedKinds", 1, 1, 1, 1, 1, 3, "1,3", "", nullptr, "5", 10, true,
+        LineRuleCase{"MixedKinds", 1, 1, 1, 1, 1, 3, "1,3", nullptr, nullptr, "5", 10, true,
                      "update talvo_mat__solicitacao_compra set tipo = 2 where id_solicitacao_lote = %2",
                      ui::MsgDlgType::Warning,
                      "Não é permitido misturar itens de \"Aplicação Direta\" e \"Estoque\"  no mesma solicitação de compras",
                      Box::None},
-        LineRuleCase{"CostObjectWithoutApprovalRules", 2, 1, 1, 1, 1, 3, "", "3101", "13", "5", 10, true, "",
+        LineRuleCase{"CostObjectWithoutApprovalRules", 2, 1, 1, 1, 1, 3, "", "3103", "13", "5", 10, true, "",
                      ui::MsgDlgType::Warning,
                      "Este item não pode ser incluído na solicitação de compras porque não possui Regras de Alçada de "
                      "compras tipo \"Aplicação Direta\" para o \rObjeto de Custo: 13 - OBRAS CIVIS",
                      Box::None},
-        LineRuleCase{"CostObjectLevelsDiffer", 2, 1, 1, 1, 1, 3, "1", "3101", "5", "5", 10, true, "",
+        LineRuleCase{"CostObjectLevelsDiffer", 2, 1, 1, 1, 1, 3, "1", "3103", "5", "5", 10, true, "",
                      ui::MsgDlgType::Warning,
                      "Este item não pode ser incluído na solicitação de compras porque a Regra de Alçada para o Objeto "
                      "de Custo 5 - LOGÍSTICA diverge da regra dos ítens já incluídos!",
                      Box::None},
-        LineRuleCase{"CostObjectValueBandsDiffer", 2, 1, 1, 1, 1, 3, "3", "3101", "6", "5", 10, true, "",
+        LineRuleCase{"CostObjectValueBandsDiffer", 2, 1, 1, 1, 1, 3, "3", "3103", "6", "5", 10, true, "",
                      ui::MsgDlgType::Warning,
                      "Este item não pode ser incluído na solicitação de compras porque a Regra de Alçada (POR VALOR) "
                      "para o Objeto de Custo 6 - QUALIDADE diverge da regra dos ítens já incluídos!",
                      Box::None},
-        LineRuleCase{"GroupWithoutApprovalRules", 1, 1, 1, 1, 6, 3, "", "", nullptr, "5", 10, true, "",
+        LineRuleCase{"GroupWithoutApprovalRules", 1, 1, 1, 1, 6, 3, "", nullptr, nullptr, "5", 10, true, "",
                      ui::MsgDlgType::Warning,
                      "Este item não pode ser incluído na solicitação de compras porque não possui Regras de Alçada de "
                      "compras tipo \"Estoque\" para a Família: 6 - SERVIÇOS e o Grupo: 3 - TRANSPORTE",
                      Box::None},
-        LineRuleCase{"GroupLevelsDiffer", 1, 1, 1, 1, 4, 1, "1,3", "", nullptr, "5", 10, true, "",
+        LineRuleCase{"GroupLevelsDiffer", 1, 1, 1, 1, 4, 1, "1,3", nullptr, nullptr, "5", 10, true, "",
                      ui::MsgDlgType::Warning,
                      "Este item não pode ser incluído na solicitação de compras porque a Regra de Alçada para a Família "
                      "4 - LIMPEZA E HIGIENE e Grupo 1 - PRODUTOS QUÍMICOS diverge da regra dos ítens já incluídos!",
                      Box::None},
-        LineRuleCase{"GroupValueBandsDiffer", 1, 1, 1, 1, 2, 2, "1,2", "", nullptr, "5", 10, true, "",
+        LineRuleCase{"GroupValueBandsDiffer", 1, 1, 1, 1, 2, 2, "1,2", nullptr, nullptr, "5", 10, true, "",
                      ui::MsgDlgType::Warning,
                      "Este item não pode ser incluído na solicitação de compras porque a Regra de Alçada (POR VALOR) "
                      "para a Família 2 - MATERIAIS MECÂNICOS e Grupo 2 - PARAFUSOS E FIXADORES diverge da regra dos "
                      "ítens já incluídos!",
                      Box::None},
-        LineRuleCase{"NotInTheWarehouse", 1, 1, 1, 1, 1, 3, "", "", nullptr, "5", 10, true,
+        LineRuleCase{"NotInTheWarehouse", 1, 1, 1, 1, 1, 3, "", nullptr, nullptr, "5", 10, true,
                      "delete from talvo_mat__estoque where codigo_material = %1", ui::MsgDlgType::Information,
                      "Material não pertence ao almoxarifado informado, verifique!", Box::Warehouse},
-        LineRuleCase{"Blocked", 1, 1, 1, 1, 1, 3, "", "", nullptr, "5", 10, true,
+        LineRuleCase{"Blocked", 1, 1, 1, 1, 1, 3, "", nullptr, nullptr, "5", 10, true,
                      "insert into talvo_mat__historico_bloqueio_material (id_historico_bloqueio_material,"
                      " codigo_material, data, tipo) values ((select ifnull(max(id_historico_bloqueio_material), 0) + 1"
                      " from talvo_mat__historico_bloqueio_material), %1, julianday('now'), 'B')",
                      ui::MsgDlgType::Error, "Não é possível realizar esta operação com um material bloqueado !",
                      Box::Warehouse},
-        LineRuleCase{"NotAllowedToTheUser", 1, 1, 0, 1, 1, 3, "", "", nullptr, "5", 10, true,
+        LineRuleCase{"NotAllowedToTheUser", 1, 1, 0, 1, 1, 3, "", nullptr, nullptr, "5", 10, true,
                      "update talvo_mat__grupo_usuario set solicita_compra = 0 where usuario = 'TALVO'"
                      " and codigo_familia = 1 and codigo_grupo = 3",
                      ui::MsgDlgType::Error, "Material inexistente ou não permitido!", Box::Warehouse},
-        LineRuleCase{"GroupDeactivated", 1, 1, 0, 1, 1, 3, "", "", nullptr, "5", 10, true,
+        LineRuleCase{"GroupDeactivated", 1, 1, 0, 1, 1, 3, "", nullptr, nullptr, "5", 10, true,
                      "update talvo_mat__grupo set ativo = 0 where codigo_familia = 1 and codigo_grupo = 3",
                      ui::MsgDlgType::Error,
                      "Não será possível comprar este material, pois o grupo do mesmo está desativado! \r(FAMILIA = 1 - "
                      "MATERIAIS ELÉTRICOS; GRUPO = 3 - ILUMINAÇÃO)",
                      Box::Warehouse},
-        LineRuleCase{"DirectApplicationMaterialOnAStockLine", 1, 1, 0, 1, 1, 3, "", "", nullptr, "5", 10, true,
+        LineRuleCase{"DirectApplicationMaterialOnAStockLine", 1, 1, 0, 1, 1, 3, "", nullptr, nullptr, "5", 10, true,
                      "update talvo_mat__material set aplicacao_direta = 1 where codigo_material = %1",
                      ui::MsgDlgType::Error,
                      "Material imcompatível com o tipo de solicitação\rPara o tipo de soliticação:\r1) ESTOQUE: somente "
                      "serão aceitos materiais de estoque\r2) APLICAÇÃO DIRETA: Aceita materiais de estoque e materiais "
                      "de aplicação direta",
                      Box::Warehouse},
-        LineRuleCase{"NoDefaultUnit", 1, 1, 1, 1, 1, 3, "", "", nullptr, "5", 10, true,
+        LineRuleCase{"NoDefaultUnit", 1, 1, 1, 1, 1, 3, "", nullptr, nullptr, "5", 10, true,
                      "delete from talvo_mat__conversao_unidade where codigo_material = %1", ui::MsgDlgType::Error,
                      "ATENÇÃO: Este material não possui uma unidade conversão default !", Box::Warehouse},
-        LineRuleCase{"NotVisaed", 1, 1, 1, 1, 1, 3, "", "", nullptr, "5", 10, true,
+        LineRuleCase{"NotVisaed", 1, 1, 1, 1, 1, 3, "", nullptr, nullptr, "5", 10, true,
                      "update talvo_mat__material set data_visto = null where codigo_material = %1",
                      ui::MsgDlgType::Error,
                      "ATENÇÃO: Este material não está liberado para compra.\rPor favor entre em contato com o "
                      "Departamento de Compras.",
                      Box::Warehouse},
-        LineRuleCase{"WithoutIdentification", 1, 1, 1, 1, 1, 3, "", "", nullptr, "5", 10, true,
+        LineRuleCase{"WithoutIdentification", 1, 1, 1, 1, 1, 3, "", nullptr, nullptr, "5", 10, true,
                      "update talvo_mat__material set codigo_identificacao = null where codigo_material = %1",
                      ui::MsgDlgType::Error,
                      "ATENÇÃO: Este material não está liberado para compra.\rPor favor entre em contato com o "
                      "Departamento de Compras.",
                      Box::Warehouse},
-        LineRuleCase{"IdentificationNotForPurchase", 1, 1, 1, 1, 1, 3, "", "", nullptr, "5", 10, true,
+        LineRuleCase{"IdentificationNotForPurchase", 1, 1, 1, 1, 1, 3, "", nullptr, nullptr, "5", 10, true,
                      "update talvo_mat__material set codigo_identificacao = 3 where codigo_material = %1",
                      ui::MsgDlgType::Error,
                      "ATENÇÃO: De acordo com a identificação deste material, ele não está liberado para compra ! ",
                      Box::Warehouse},
-        LineRuleCase{"GroupNotActiveWhateverTheUsersLinks", 1, 1, 0, 1, 1, 3, "", "", nullptr, "5", 10, true,
+        LineRuleCase{"GroupNotActiveWhateverTheUsersLinks", 1, 1, 0, 1, 1, 3, "", nullptr, nullptr, "5", 10, true,
                      "update talvo_mat__grupo set ativo = 2 where codigo_familia = 1 and codigo_grupo = 3",
                      ui::MsgDlgType::Error,
                      "Não será possível comprar este material, pois o grupo do mesmo está desativado! \r(FAMILIA = 1 - "
                      "MATERIAIS ELÉTRICOS; GRUPO = 3 - ILUMINAÇÃO)",
                      Box::Warehouse},
-        LineRuleCase{"AccountRequiresACostObjectTheUserHasNot", 2, 0, 1, 1, 1, 3, "", "3101", "", "5", 10, true,
+        LineRuleCase{"AccountRequiresACostObjectTheUserHasNot", 2, 0, 1, 1, 1, 3, "", "3103", "", "5", 10, true,
                      "update talvo_rh__funcionario set codigo_objeto_custo = null where codigo_funcionario = 1",
                      ui::MsgDlgType::Error, "ATENÇÃO: Objeto de custo não informado para o usuário corrente. Verifique!",
                      Box::CostObject},
-        LineRuleCase{"CostObjectNotTheUsers", 2, 1, 1, 1, 1, 3, "", "3101", "5", "5", 10, true, "",
+        LineRuleCase{"CostObjectNotTheUsers", 2, 1, 1, 1, 1, 3, "", "3103", "5", "5", 10, true, "",
                      ui::MsgDlgType::Error,
                      "ATENÇÃO: O usuário corrente não tem permissão para utilizar o objeto custo informado !",
                      Box::CostObject},
-        LineRuleCase{"NoQuantity", 1, 1, 1, 1, 1, 3, "", "", nullptr, "", 10, true, "", ui::MsgDlgType::Error,
+        LineRuleCase{"NoQuantity", 1, 1, 1, 1, 1, 3, "", nullptr, nullptr, "", 10, true, "", ui::MsgDlgType::Error,
                      "A quantidade deve ser maior ZERO !", Box::Quantity},
-        LineRuleCase{"CostObjectNotListedForTheAccount", 2, 1, 1, 1, 1, 3, "", "3101", "9", "5", 10, true, "",
+        LineRuleCase{"CostObjectNotListedForTheAccount", 2, 1, 1, 1, 1, 3, "", "3103", "9", "5", 10, true, "",
                      ui::MsgDlgType::Error,
                      "Objeto de Custo não permitido para esta Conta Contábil! Verificar Tabela de Rateio! ",
                      Box::CostObject},
-        LineRuleCase{"AccountNoLongerFinancial", 2, 1, 1, 1, 1, 3, "", "3101", "1", "5", 10, true,
-                     "update talvo_ger__empenho set tipo_empenho_financeiro = 0 where codigo_empenho = 3101",
+        LineRuleCase{"AccountNoLongerFinancial", 2, 1, 1, 1, 1, 3, "", "3103", "1", "5", 10, true,
+                     "update talvo_ger__empenho set tipo_empenho_financeiro = 0 where codigo_empenho = 3103",
                      ui::MsgDlgType::Error,
                      "Conta Contábil inválida ou não visível no Módulo Financeiro! É necessário configurá-la no "
                      "cadastro de Plano de Contas! ",
                      Box::Account},
-        LineRuleCase{"AccountBoxRuleRunsAgain", 2, 1, 1, 0, 1, 3, "", "3101", "1", "5", 10, true,
-                     "update talvo_ger__empenho set ativo = 0 where codigo_empenho = 3101", ui::MsgDlgType::Warning,
+        LineRuleCase{"AccountBoxRuleRunsAgain", 2, 1, 1, 0, 1, 3, "", "3103", "1", "5", 10, true,
+                     "update talvo_ger__empenho set ativo = 0 where codigo_empenho = 3103", ui::MsgDlgType::Warning,
                      "Empenho Desativado!!", Box::Account},
-        LineRuleCase{"DeliveryADayBeforeTheLot", 1, 1, 1, 1, 1, 3, "", "", nullptr, "5", -1, true, "",
+        LineRuleCase{"DeliveryADayBeforeTheLot", 1, 1, 1, 1, 1, 3, "", nullptr, nullptr, "5", -1, true, "",
                      ui::MsgDlgType::Warning,
                      "A data de solicitação (%D)\rnão pode ser maior do que a\rdata prevista para entrega (%E).",
                      Box::Delivery},
@@ -251,9 +252,9 @@ INSTANTIATE_TEST_SUITE_P(
                      "É necessário informar a Conta contábil!", Box::Account},
         LineRuleCase{"NoCommitment", 2, 1, 1, 0, 1, 3, "", "", nullptr, "5", 10, true, "", ui::MsgDlgType::Error,
                      "É necessário informar o Empenho !", Box::Account},
-        LineRuleCase{"NoRequester", 1, 1, 1, 1, 1, 3, "", "", nullptr, "5", 10, false, "", ui::MsgDlgType::Error,
+        LineRuleCase{"NoRequester", 1, 1, 1, 1, 1, 3, "", nullptr, nullptr, "5", 10, false, "", ui::MsgDlgType::Error,
                      "Precisa digitar Solicitante !", Box::Requester},
-        LineRuleCase{"NoStockRecord", 1, 1, 0, 1, 1, 3, "", "", nullptr, "5", 10, true,
+        LineRuleCase{"NoStockRecord", 1, 1, 0, 1, 1, 3, "", nullptr, nullptr, "5", 10, true,
                      "delete from talvo_mat__estoque where codigo_material = %1", ui::MsgDlgType::Error,
                      "ATENÇÃO: Almoxarifado não Cadastrado para este Material, Verifique o cadastro de Materiais!",
                      Box::Warehouse}),

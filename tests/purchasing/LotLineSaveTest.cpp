@@ -184,9 +184,9 @@ TEST_F(LotLineSave, FirstLineNeedsOnlyRulesOfItsOwnAndTheComparisonGoesOneWay)
                                     " codigo_objeto_custo) values (1, 5)"));
     exec(QStringLiteral("insert into talvo_fis__conta_contabil_objeto_custo (codigo_conta_contabil,"
                                     " codigo_objeto_custo) select codigo_conta_contabil, 5 from talvo_fis__conta_contabil"
-                                    " where conta = 3101 and codigo_empresa = 1"));
+                                    " where conta = 3103 and codigo_empresa = 1"));
     openLot(2);
-    const Typed first{.material = addMaterial(), .empenho = QStringLiteral("3101"), .objeto = QStringLiteral("5")};
+    const Typed first{.material = addMaterial(), .empenho = QStringLiteral("3103"), .objeto = QStringLiteral("5")};
     ASSERT_GT(addLine(first), 0) << lastMessage().toStdString();
     // Cost object 1's levels are all among the reference's: accepted.
     Typed second = first;
@@ -206,10 +206,10 @@ TEST_F(LotLineSave, ApprovalRulesOffLetKindsAndCostObjectsMix)
 {
     setApprovalRules(0);
     openLot(2);
-    ASSERT_GT(addLine({.material = addMaterial(), .empenho = QStringLiteral("3101"), .objeto = QStringLiteral("1")}), 0);
+    ASSERT_GT(addLine({.material = addMaterial(), .empenho = QStringLiteral("3103"), .objeto = QStringLiteral("1")}), 0);
     exec(QStringLiteral("update talvo_mat__solicitacao_compra set tipo = 1 where id_solicitacao_lote = ?1"),
                      {lotId});
-    EXPECT_GT(addLine({.material = addMaterial(), .empenho = QStringLiteral("3101"), .objeto = QStringLiteral("4")}), 0)
+    EXPECT_GT(addLine({.material = addMaterial(), .empenho = QStringLiteral("3103"), .objeto = QStringLiteral("4")}), 0)
         << lastMessage().toStdString();
 }
 
@@ -229,7 +229,7 @@ TEST_F(LotLineSave, AccountRequiringACostObjectTakesTheUsersOwn)
     setApprovalRules(0);
     openLot(2);
     const qint64 numero = addLine(
-        {.material = addMaterial(), .empenho = QStringLiteral("3101"), .objeto = QString()});
+        {.material = addMaterial(), .empenho = QStringLiteral("3103"), .objeto = QString()});
     ASSERT_GT(numero, 0) << lastMessage().toStdString();
     EXPECT_EQ(stored(numero, QStringLiteral("codigo_objeto_custo_orcamento")).toLongLong(), 1);
 }
@@ -253,7 +253,7 @@ TEST_F(LotLineSave, MessagesFollowTheFormsLanguage)
 TEST_F(LotLineSave, EveryStatementOfASaveCanFailAndTheLineStaysInEditUntilASaveSucceeds)
 {
     openLot(2);
-    const Typed typed{.material = addMaterial(), .quantidade = QStringLiteral("7"), .empenho = QStringLiteral("3101"),
+    const Typed typed{.material = addMaterial(), .quantidade = QStringLiteral("7"), .empenho = QStringLiteral("3103"),
                       .objeto = QStringLiteral("1")};
     const int statements = statementsOfASave(typed);
     ASSERT_GT(statements, 10);
