@@ -17,6 +17,7 @@
 #include "db/Julian.h"
 #include "db/Query.h"
 #include "db/SilentAbort.h"
+#include "db/Transaction.h"
 #include "db/UpdateSql.h"
 #include "ui/DBDateEdit.h"
 #include "ui/MessageDlg.h"
@@ -27,7 +28,6 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <benchmark/benchmark.h>
-#include <sqlite3.h>
 #include <algorithm>
 #include <cstdio>
 #include <limits>
@@ -40,52 +40,46 @@ constexpr int kBatches = 3;
 constexpr qint64 kLot = 9000001;
 constexpr qint64 kMaterial = 9000001;
 
-void exec(sqlite3* handle, const QString& sql)
+void exec(const QString& sql, const QVariantList& values = {})
 {
-    char* error = nullptr;
-    if (sqlite3_exec(handle, sql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) {
-        std::printf("setup failed: %s\n", error);
-        sqlite3_free(error);
-    }
+    db::Query query(QStringLiteral("Data_Base"));
+    query.sql().setText(sql);
+    for (int i = 0; i < values.size(); ++i)
+        query.paramByName(QStringLiteral("p%1").arg(i + 1)).setValue(values.at(i));
+    query.execSql();
 }
 
-// A material every rule accepts and a lot of 2,000 direct-application lines on it.
-void prepareLot(const QString& file)
+// A material every rule accepts and a lot of 2,000 direct-application lines on it,
+// written through the engine (the suite's triggers need its functions).
+void prepareLot(db::Database& database)
 {
-    sqlite3* handle = nullptr;
-    sqlite3_open(file.toUtf8().constData(), &handle);
-    const double today = db::toJulian(db::wallClock(QDate::currentDate()));
-    exec(handle, QStringLiteral("BEGIN"));
-    exec(handle, QStringLiteral("INSERT INTO talvo_mat__material (codigo_material, nome, codigo_familia, codigo_grupo,"
-                                " codigo_almoxarifado, codigo_identificacao, codigo_unidade_medida, aplicacao_direta,"
-                                " tipo_material, situacao, data_visto) VALUES (%1, 'MATERIAL DO BANCO', 1, 3, 1, 1, 'UN',"
-                                " 0, 'M', 'L', %2)")
-                     .arg(kMaterial)
-                     .arg(today - 30, 0, 'f', 6));
-    exec(handle, QStringLiteral("INSERT INTO talvo_mat__estoque (codigo_material, codigo_almoxarifado, ativo) VALUES (%1, 1, 1)")
-                     .arg(kMaterial));
-    exec(handle, QStringLiteral("INSERT INTO talvo_mat__conversao_unidade (codigo_material, unidade_medida_conversao, fator,"
-                                " unidade_default) VALUES (%1, 'UN', 1, 1)")
-                     .arg(kMaterial));
-    exec(handle, QStringLiteral("INSERT INTO talvo_mat__solicitacao_lote (id_solicitacao_lote, codigo_empresa, data_solicitacao,"
-                                " descricao, origem, tipo, codigo_almoxarifado, codigo_funcionario, prioridade)"
-                                " VALUES (%1, 1, %2, 'LOTE DO BANCO', 'L', 2, 1, 1, 0)")
-                     .arg(kLot)
-                     .arg(today, 0, 'f', 6));
+    const QDateTime today = db::wallClock(QDate::currentDate());
+    db::Transaction transaction(database);
+    exec(QStringLiteral("INSERT INTO talvo_mat.material (codigo_material, nome, codigo_familia, codigo_grupo,"
+                        " codigo_almoxarifado, codigo_identificacao, codigo_unidade_medida, aplicacao_direta,"
+                        " tipo_material, situacao, data_visto) VALUES (:p1, 'MATERIAL DO BANCO', 1, 3, 1, 1, 'UN',"
+                        " 0, 'M', 'L', :p2)"),
+         {kMaterial, today.addDays(-30)});
+    exec(QStringLiteral("INSERT INTO talvo_mat.estoque (codigo_material, codigo_almoxarifado, ativo) VALUES (:p1, 1, 1)"),
+         {kMaterial});
+    exec(QStringLiteral("INSERT INTO talvo_mat.conversao_unidade (codigo_material, unidade_medida_conversao, fator,"
+                        " unidade_default) VALUES (:p1, 'UN', 1, 1)"),
+         {kMaterial});
+    exec(QStringLiteral("INSERT INTO talvo_mat.solicitacao_lote (id_solicitacao_lote, codigo_empresa, data_solicitacao,"
+                        " descricao, origem, tipo, codigo_almoxarifado, codigo_funcionario, prioridade)"
+                        " VALUES (:p1, 1, :p2, 'LOTE DO BANCO', 'L', 2, 1, 1, 0)"),
+         {kLot, today});
     for (int i = 1; i <= kLotLines; ++i)
-        exec(handle, QStringLiteral("INSERT INTO talvo_mat__solicitacao_compra (ano_solicitacao, numero_solicitacao,"
-                                    " id_solicitacao_lote, codigo_empresa, data, tipo, origem, forma, codigo_material,"
-                                    " quantidade, codigo_almoxarifado, codigo_funcionario, codigo_empenho,"
-                                    " codigo_objeto_custo_orcamento, codigo_objeto_custo, aprovado)"
-                                    " VALUES (2000, %1, %2, 1, %3, 2, 'L', 1, %4, 1, 1, 1, 3103, 1, 1, 'S')")
-                         .arg(8000000 + i)
-                         .arg(kLot)
-                         .arg(today, 0, 'f', 6)
-                         .arg(kMaterial));
-    exec(handle, QStringLiteral("UPDATE talvo__config_talvo SET utiliza_baixa_solicit_compra = 1, plano_contas_unificado = 1"));
-    exec(handle, QStringLiteral("UPDATE talvo_mat__parametro_materiais SET ativar_alcadas_compras = 1 WHERE codigo_empresa = 1"));
-    exec(handle, QStringLiteral("COMMIT; ANALYZE"));
-    sqlite3_close(handle);
+        exec(QStringLiteral("INSERT INTO talvo_mat.solicitacao_compra (ano_solicitacao, numero_solicitacao,"
+                            " id_solicitacao_lote, codigo_empresa, data, tipo, origem, forma, codigo_material,"
+                            " quantidade, codigo_almoxarifado, codigo_funcionario, codigo_empenho,"
+                            " codigo_objeto_custo_orcamento, codigo_objeto_custo, aprovado)"
+                            " VALUES (2000, :p1, :p2, 1, :p3, 2, 'L', 1, :p4, 1, 1, 1, 3103, 1, 1, 'S')"),
+             {8000000 + i, kLot, today, kMaterial});
+    exec(QStringLiteral("UPDATE talvo.config_talvo SET utiliza_baixa_solicit_compra = 1, plano_contas_unificado = 1,"
+                        " utiliza_lead_time = 0"));
+    exec(QStringLiteral("UPDATE talvo_mat.parametro_materiais SET ativar_alcadas_compras = 1 WHERE codigo_empresa = 1"));
+    transaction.commit();
 }
 
 struct SaveCost {
@@ -105,12 +99,22 @@ void fillLine(TF_Detalhe_Solicitacao_Compra_Usuario& form, db::Query& line)
     form.AdrockDBDateTimeEdit2->setDate(QDate::currentDate().addDays(10));
 }
 
+// A save a rule refused shows in the messages printed at the end.
+void save(TF_Detalhe_Solicitacao_Compra_Usuario& form, db::Query& line)
+{
+    try {
+        form.Grava();
+    } catch (const db::SilentAbort&) {
+        line.cancel();
+    }
+}
+
 double timedSave(TF_Detalhe_Solicitacao_Compra_Usuario& form, db::Query& line)
 {
     fillLine(form, line);
     QElapsedTimer timer;
     timer.start();
-    form.Grava();
+    save(form, line);
     return timer.nsecsElapsed() / 1e6;
 }
 
@@ -120,7 +124,7 @@ void measureSaves(TF_Detalhe_Solicitacao_Compra_Usuario& form, db::Query& line, 
     timedSave(form, line);  // statements prepared once, as a user's first save does
     fillLine(form, line);
     db::FaultHook::count(database);
-    form.Grava();
+    save(form, line);
     cost.statements = db::FaultHook::statementsSince(database);
     db::FaultHook::disarm(database);
     cost.msPerSave = std::numeric_limits<double>::max();
@@ -139,13 +143,13 @@ SaveCost saveCost(int scale)
     suite::DemoGenerator::Options options;
     options.scale = scale;
     suite::DemoGenerator(options).createFile(file);
-    prepareLot(file);
     SaveCost cost;
     db::Database database(QStringLiteral("Data_Base"));
     database.setDriverName(QStringLiteral("SQLITE"));
     database.params() << QStringLiteral("SERVER NAME=%1").arg(file)
                       << QStringLiteral("USER NAME=%1").arg(QLatin1String(suite::DemoGenerator::kUserAll));
     database.open();
+    prepareLot(database);
     db::UpdateSql update;
     LotLineSql::setLineStatements(update);
     db::Query lot(QStringLiteral("Data_Base"));

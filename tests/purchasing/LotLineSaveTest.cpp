@@ -202,6 +202,23 @@ TEST_F(LotLineSave, FirstLineNeedsOnlyRulesOfItsOwnAndTheComparisonGoesOneWay)
                                             "incluídos!"));
 }
 
+// Lines stored out of order: the later number first. The lowest number is the
+// reference, whatever order the database returns the rows in.
+TEST_F(LotLineSave, TheReferenceLineIsTheLotsLowestNumberedLine)
+{
+    openLot(2);
+    const qint64 material = addMaterial();
+    for (const auto& [numero, objeto] : {std::pair{9000002, 5}, std::pair{9000001, 1}})
+        exec(QStringLiteral("insert into talvo_mat__solicitacao_compra (ano_solicitacao, numero_solicitacao,"
+                            " id_solicitacao_lote, codigo_empresa, data, tipo, origem, codigo_material, quantidade,"
+                            " codigo_almoxarifado, codigo_objeto_custo_orcamento) values (2026, ?1, ?2, 1, ?3, 2, 'L',"
+                            " ?4, 1, 1, ?5)"),
+             {numero, lotId, db::toJulian(db::wallClock(kLotDay)), material, objeto});
+    reopenLines();
+    EXPECT_GT(addLine({.material = addMaterial(), .empenho = QStringLiteral("3103"), .objeto = QStringLiteral("2")}), 0)
+        << lastMessage().toStdString();
+}
+
 TEST_F(LotLineSave, ApprovalRulesOffLetKindsAndCostObjectsMix)
 {
     setApprovalRules(0);
