@@ -219,6 +219,20 @@ TEST_F(LotLineSave, TheReferenceLineIsTheLotsLowestNumberedLine)
         << lastMessage().toStdString();
 }
 
+// A direct-application line takes direct-application materials as well as stock
+// ones; only a stock line refuses them.
+TEST_F(LotLineSave, DirectApplicationLineTakesADirectApplicationMaterial)
+{
+    openLot(2);
+    const qint64 numero = addLine({.material = addMaterial({.aplicacaoDireta = 1}), .empenho = QStringLiteral("3103"),
+                                   .objeto = QStringLiteral("2")});
+    ASSERT_GT(numero, 0) << lastMessage().toStdString();
+    EXPECT_EQ(stored(numero, QStringLiteral("codigo_empenho")).toLongLong(), 3103);
+    EXPECT_EQ(stored(numero, QStringLiteral("codigo_objeto_custo_orcamento")).toLongLong(), 2);
+    EXPECT_EQ(stored(numero, QStringLiteral("codigo_objeto_custo")).toLongLong(), 2);
+    EXPECT_EQ(stored(numero, QStringLiteral("origem")).toString(), QStringLiteral("L"));
+}
+
 TEST_F(LotLineSave, ApprovalRulesOffLetKindsAndCostObjectsMix)
 {
     setApprovalRules(0);
