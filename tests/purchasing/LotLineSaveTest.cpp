@@ -233,6 +233,27 @@ TEST_F(LotLineSave, DirectApplicationLineTakesADirectApplicationMaterial)
     EXPECT_EQ(stored(numero, QStringLiteral("origem")).toString(), QStringLiteral("L"));
 }
 
+// The order of the rules decides the message: each save shows the earliest rule
+// that still fails, and the user mends them one after the other.
+TEST_F(LotLineSave, WhenSeveralRulesFailTheEarliestSpeaks)
+{
+    openLot(1, kLotDay, 1, QVariant());
+    const qint64 material = addMaterial();
+    withNewLine([&](TF_Detalhe_Solicitacao_Compra_Usuario& f) {
+        typeLine(f, {.material = material, .quantidade = QString(), .entrega = kLotDay.addDays(-1)});
+        EXPECT_TRUE(saveAborts(f));
+        EXPECT_EQ(lastMessage(), QStringLiteral("A quantidade deve ser maior ZERO !"));
+        typeInto(f.DBEdit3, QStringLiteral("2"));
+        EXPECT_TRUE(saveAborts(f));
+        EXPECT_TRUE(lastMessage().startsWith(QStringLiteral("A data de solicitação (")));
+        typeInto(f.AdrockDBDateTimeEdit2, kLotDay.toString(QStringLiteral("ddMMyyyy")));
+        EXPECT_TRUE(saveAborts(f));
+        EXPECT_EQ(lastMessage(), QStringLiteral("Precisa digitar Solicitante !"));
+        EXPECT_EQ(driver.dialogs().size(), 3);
+    });
+    EXPECT_EQ(storedLines(), 0);
+}
+
 TEST_F(LotLineSave, ApprovalRulesOffLetKindsAndCostObjectsMix)
 {
     setApprovalRules(0);
