@@ -426,3 +426,7 @@ CREATE TABLE talvo_mat__solicitacao_compra_anexos (
 );
 CREATE INDEX talvo_mat__solicitacao_compra_anexos_ix1
     ON talvo_mat__solicitacao_compra_anexos (ano_solicitacao, numero_solicitacao);
+
+-- A lot's line rules compare every new line with the lot's lowest-numbered line:
+-- one seek, however many lines the lot has.
+CREATE INDEX talvo_mat__solicitacao_compra_ix6 ON talvo_mat__solicitacao_compra (id_solicitacao_lote, numero_solicitacao);

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QVariant>
+#include <memory>
+
+class LotLineContext;
+
+namespace db {
+class Query;
+}
+
+// Rules 2 to 9 of a line save: the material is in the warehouse (when requests are
+// settled per warehouse), not blocked, allowed to the user, of the line's kind,
+// with a default unit, released for purchase and of an active group; then the
+// line takes its unit and, when it has no state yet, its approval.
+class LotLineMaterialRules {
+public:
+    explicit LotLineMaterialRules(LotLineContext& context) : m_context(context) {}
+    void run();
+
+private:
+    QVariant material() const;
+    void inWarehouse();
+    void notBlocked();
+    void allowedToUser();
+    void unit();
+    void released();
+    void approval(const QVariant& serverTime, qint64 confirma);
+    [[noreturn]] void inactiveGroup(db::Query& names);
+
+    LotLineContext& m_context;
+};
