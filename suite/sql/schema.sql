@@ -422,3 +422,8 @@ CREATE TABLE talvo_mat__solicitacao_compra_anexos (
 );
 CREATE INDEX talvo_mat__solicitacao_compra_anexos_ix1
     ON talvo_mat__solicitacao_compra_anexos (ano_solicitacao, numero_solicitacao);
+
+-- ---------------------------------------------------------------- request attachments
+-- The largest file a purchase request accepts as an attachment, in megabytes
+-- (null or 0: 100).
+ALTER TABLE talvo__config_talvo ADD COLUMN tamanho_maximo_anexo NUMBER(6);
