@@ -2,7 +2,8 @@
 // the module's way (the file read whole, one bound insert with the sequence, the
 // user and the server date; the bytes read back by key and written to the private
 // viewing folder) against the raw SQLite C API doing the same copy (the file into
-// a buffer, bound without a copy, inserted; the blob stepped out and written).
+// a buffer, bound without a copy, inserted into a plain table; the blob stepped
+// out and written).
 //
 // Prints, from one run, the best of three times of each and their ratio (goal:
 // at most 2), and the peak memory each step of the module's way holds above what
@@ -88,9 +89,7 @@ qint64 rawAdd(qint64 id)
     file.read(buffer.data(), qint64(buffer.size()));
     sqlite3_stmt* stmt = nullptr;
     check(sqlite3_prepare_v2(g_raw,
-                             "INSERT INTO talvo_mat__solicitacao_compra_anexos (id_solicitacao_compra_anexos,"
-                             " ano_solicitacao, numero_solicitacao, nome_arquivo, anexo, enviar_fornecedor, usuario, data)"
-                             " VALUES (?1, ?2, ?3, 'raw.bin', ?4, 1, 'TALVO', julianday('now'))",
+                             "INSERT INTO raw_anexo (id, ano, numero, nome, anexo) VALUES (?1, ?2, ?3, 'raw.bin', ?4)",
                              -1, &stmt, nullptr),
           g_raw, "prepare insert");
     sqlite3_bind_int64(stmt, 1, id);
@@ -106,7 +105,7 @@ void rawView(qint64 id)
 {
     sqlite3_stmt* stmt = nullptr;
     check(sqlite3_prepare_v2(g_raw,
-                             "SELECT anexo FROM talvo_mat__solicitacao_compra_anexos WHERE id_solicitacao_compra_anexos = ?1",
+                             "SELECT anexo FROM raw_anexo WHERE id = ?1",
                              -1, &stmt, nullptr),
           g_raw, "prepare select");
     sqlite3_bind_int64(stmt, 1, id);
@@ -118,11 +117,9 @@ void rawView(qint64 id)
     sqlite3_finalize(stmt);
 }
 
-void rawRemove(qint64 id)
+void remove(const char* table, const char* key, qint64 id)
 {
-    const QByteArray sql =
-        QByteArray("DELETE FROM talvo_mat__solicitacao_compra_anexos WHERE id_solicitacao_compra_anexos = ")
-        + QByteArray::number(id);
+    const QByteArray sql = QByteArray("DELETE FROM ") + table + " WHERE " + key + " = " + QByteArray::number(id);
     check(sqlite3_exec(g_raw, sql.constData(), nullptr, nullptr, nullptr), g_raw, "delete");
 }
 
@@ -139,14 +136,19 @@ qint64 moduleAdd()
     return AttachmentStore::insert(double(kAno), double(g_numero), QStringLiteral("anexo.bin"), bytes);
 }
 
+double g_readMs = 1e18;
+double g_writeMs = 1e18;
+
 void moduleView(qint64 id)
 {
     QByteArray bytes;
-    if (!AttachmentStore::content(id, bytes)) {
-        std::fprintf(stderr, "attachment %lld not found\n", static_cast<long long>(id));
-        std::exit(1);
-    }
-    AttachmentViewFolder::write(id, QStringLiteral("anexo.bin"), bytes);
+    g_readMs = std::min(g_readMs, millis([&] {
+        if (!AttachmentStore::content(id, bytes)) {
+            std::fprintf(stderr, "attachment %lld not found\n", static_cast<long long>(id));
+            std::exit(1);
+        }
+    }));
+    g_writeMs = std::min(g_writeMs, millis([&] { AttachmentViewFolder::write(id, QStringLiteral("anexo.bin"), bytes); }));
 }
 
 void prepare(QTemporaryDir& dir)
@@ -164,7 +166,12 @@ void prepare(QTemporaryDir& dir)
     }
     file.close();
     check(sqlite3_open(g_dbPath.toUtf8().constData(), &g_raw), g_raw, "open");
-    check(sqlite3_exec(g_raw, "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr), g_raw, "pragma");
+    // The raw copy goes to a plain table of its own in the same file: the suite's
+    // tables carry triggers made of the engine's functions.
+    check(sqlite3_exec(g_raw, "CREATE TABLE raw_anexo (id INTEGER PRIMARY KEY, ano INTEGER, numero INTEGER, nome TEXT,"
+                              " anexo BLOB)",
+                       nullptr, nullptr, nullptr),
+          g_raw, "create");
     sqlite3_stmt* stmt = nullptr;
     check(sqlite3_prepare_v2(g_raw, "SELECT numero_solicitacao FROM talvo_mat__solicitacao_compra"
                                     " WHERE ano_solicitacao = ?1 ORDER BY numero_solicitacao LIMIT 1",
@@ -199,17 +206,18 @@ int main(int argc, char** argv)
         const qint64 rawId = 990000000 + run;
         rawAddPeak = std::max(rawAddPeak, peakAbove([&] { rawAddMs = std::min(rawAddMs, millis([&] { rawAdd(rawId); })); }));
         rawViewPeak = std::max(rawViewPeak, peakAbove([&] { rawViewMs = std::min(rawViewMs, millis([&] { rawView(rawId); })); }));
-        rawRemove(rawId);
+        remove("raw_anexo", "id", rawId);
         qint64 id = 0;
         addPeak = std::max(addPeak, peakAbove([&] { addMs = std::min(addMs, millis([&] { id = moduleAdd(); })); }));
         viewPeak = std::max(viewPeak, peakAbove([&] { viewMs = std::min(viewMs, millis([&] { moduleView(id); })); }));
-        rawRemove(id);
+        remove("talvo_mat__solicitacao_compra_anexos", "id_solicitacao_compra_anexos", id);
     }
     const double size = double(kFileSize);
     std::printf("attachment of %.0f MB, best of %d runs\n", size / (1024 * 1024), kRuns);
     std::printf("add:  module %.1f ms, raw SQLite %.1f ms, ratio %.2f (goal <= 2)\n", addMs, rawAddMs, addMs / rawAddMs);
     std::printf("view: module %.1f ms, raw SQLite %.1f ms, ratio %.2f (goal <= 2)\n", viewMs, rawViewMs,
                 viewMs / rawViewMs);
+    std::printf("      (module view: reading %.1f ms, writing the copy %.1f ms)\n", g_readMs, g_writeMs);
     std::printf("add + view: ratio %.2f (goal <= 2)\n", (addMs + viewMs) / (rawAddMs + rawViewMs));
     std::printf("peak memory over file size: module add %.2f, module view %.2f (goal about <= 2);"
                 " raw add %.2f, raw view %.2f\n",

@@ -53,6 +53,8 @@ RequestAttachments::RequestAttachments(QWidget* page, ui::PopupMenu* menu, lang:
     // Without cached updates every post and delete is written at once.
     Q_Anexos.setUpdateObject(&UPD_Anexos);
     Q_Anexos.declareField(QStringLiteral("ENVIAR_FORNECEDOR"), db::FieldType::Integer);
+    // The day a file was added; a row written elsewhere with a time shows none.
+    Q_Anexos.declareField(QStringLiteral("DATA"), db::FieldType::DateTime, QStringLiteral("dd/mm/yyyy"));
     DS_Anexos.setDataSet(&Q_Anexos);
     auto* layout = new QHBoxLayout(page);
     layout->setContentsMargins(4, 4, 4, 4);
@@ -73,21 +75,21 @@ void RequestAttachments::buildGrid(QWidget* page)
     cxGrid5DBTableView1 = new grid::TableView(page, QStringLiteral("cxGrid5DBTableView1"));
     grid::TableView& view = *cxGrid5DBTableView1;
     view.setDataSource(&DS_Anexos);
-    cxGrid5DBTableView1Descricao = &view.addColumn(QStringLiteral("OBSERVACAO"), QStringLiteral("Descrição"), 260);
+    cxGrid5DBTableView1Descricao = &view.addColumn(QStringLiteral("OBSERVACAO"), QStringLiteral("Descrição"), 205);
     cxGrid5DBTableView1Descricao->setName(QStringLiteral("cxGrid5DBTableView1Descricao"));
     cxGrid5DBTableView1Descricao->setEditable(true);
     cxGrid5DBTableView1NomeArquivo = &view.addColumn(QStringLiteral("NOME_ARQUIVO"), QStringLiteral("Nome Arquivo"), 200);
     cxGrid5DBTableView1NomeArquivo->setName(QStringLiteral("cxGrid5DBTableView1NomeArquivo"));
     cxGrid5DBTableView1NomeArquivo->setReadOnly(true);
     cxGrid5DBTableView1EnviaFornecedor =
-        &view.addColumn(QStringLiteral("ENVIAR_FORNECEDOR"), QStringLiteral("Envia p/ Fornecedor"), 110);
+        &view.addColumn(QStringLiteral("ENVIAR_FORNECEDOR"), QStringLiteral("Envia p/ Fornecedor"), 135);
     cxGrid5DBTableView1EnviaFornecedor->setName(QStringLiteral("cxGrid5DBTableView1EnviaFornecedor"));
     cxGrid5DBTableView1EnviaFornecedor->setCheckBox(1, 0);
     cxGrid5DBTableView1EnviaFornecedor->setImmediatePost(true);
-    cxGrid5DBTableView1Usuario = &view.addColumn(QStringLiteral("USUARIO"), QStringLiteral("Usuário"), 90);
+    cxGrid5DBTableView1Usuario = &view.addColumn(QStringLiteral("USUARIO"), QStringLiteral("Usuário"), 80);
     cxGrid5DBTableView1Usuario->setName(QStringLiteral("cxGrid5DBTableView1Usuario"));
     cxGrid5DBTableView1Usuario->setReadOnly(true);
-    cxGrid5DBTableView1Data = &view.addColumn(QStringLiteral("DATA"), QStringLiteral("Data"), 80);
+    cxGrid5DBTableView1Data = &view.addColumn(QStringLiteral("DATA"), QStringLiteral("Data"), 85);
     cxGrid5DBTableView1Data->setName(QStringLiteral("cxGrid5DBTableView1Data"));
     cxGrid5DBTableView1Data->setReadOnly(true);
 }

@@ -57,7 +57,8 @@ TF_SolicitacoesPendentes::TF_SolicitacoesPendentes(QWidget* parent)
     Q_SolicitacoesPendentes.sql().setText(sqlText());
     // Computed and united columns carry no type the driver can tell.
     Q_SolicitacoesPendentes.declareField(QStringLiteral("CODIGO_EMPRESA"), db::FieldType::Integer);
-    Q_SolicitacoesPendentes.declareField(QStringLiteral("DATA"), db::FieldType::DateTime);
+    // The list counts by the day: a request's time of entry is not shown.
+    Q_SolicitacoesPendentes.declareField(QStringLiteral("DATA"), db::FieldType::DateTime, QStringLiteral("dd/mm/yyyy"));
     Q_SolicitacoesPendentes.declareField(QStringLiteral("ANO_SOLICITACAO"), db::FieldType::Integer);
     Q_SolicitacoesPendentes.declareField(QStringLiteral("NUMERO_SOLICITACAO"), db::FieldType::Integer);
     Q_SolicitacoesPendentes.declareField(QStringLiteral("QUANTIDADE"), db::FieldType::Float, kQuantityFormat);
