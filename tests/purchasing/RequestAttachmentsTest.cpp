@@ -557,6 +557,25 @@ TEST_F(RequestAttachmentsTest, ViewOnlyLocksThePageAndAReusedFormListsTheNextReq
     });
 }
 
+// A form reused for the next request (as the lot detail reuses it for its lines)
+// lists that request's files even when a rule stops its showing: the list of the
+// previous request used to stay, and "Exclui" then deleted another request's file.
+TEST_F(RequestAttachmentsTest, AShowingStoppedByARuleStillListsThisRequestsFiles)
+{
+    openEditable(true);
+    withRequest([&](Form& f) { EXPECT_GT(anexos(f).Q_Anexos.recordCount(), 0); });
+    form->vOrigem = QStringLiteral("L");
+    query.afterInsert = [inner = query.afterInsert](db::Query& q) {
+        inner(q);
+        q.fieldByName(QStringLiteral("CODIGO_FUNCIONARIO")).setAsInteger(999);
+    };
+    withNewRequest([&](Form& f) {
+        EXPECT_EQ(anexos(f).Q_Anexos.recordCount(), 0);
+        f.B_ExcluiAnexoClick(f.anexos().B_ExcluiAnexo);
+    });
+    EXPECT_EQ(driver.dialogTexts(), QStringList{QStringLiteral("Funcionário Inexistente !")});
+}
+
 // --- injected faults ----------------------------------------------------------------------
 
 // An add on a request in edit runs: the request's save, the size setting, the
