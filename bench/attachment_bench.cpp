@@ -53,8 +53,8 @@ qint64 statusKb(const char* key)
 qint64 peakAbove(const std::function<void()>& step)
 {
     QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (clear.open(QIODevice::WriteOnly))
-        clear.write("5");
+    if (!clear.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || clear.write("5") != 1)
+        std::fprintf(stderr, "the peak could not be reset: the figures below include earlier peaks\n");
     clear.close();
     const qint64 before = statusKb("VmRSS:");
     step();

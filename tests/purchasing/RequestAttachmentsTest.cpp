@@ -29,7 +29,10 @@
 #include "ui/PopupMenu.h"
 #include "ui/SpeedButton.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QLineEdit>
+#include <QTest>
 #include <QFile>
 #include <QFileInfo>
 #include <QPixmap>
@@ -463,6 +466,30 @@ TEST_F(RequestAttachmentsTest, OnlyTheDescriptionIsTypedInTheGrid)
     });
     EXPECT_EQ(attachmentColumn(id, "observacao").toString(), QStringLiteral("DESENHO REV. 2"));
     EXPECT_EQ(attachmentColumn(id, "nome_arquivo").toString(), QStringLiteral("a.pdf"));
+}
+
+// As a user types it: a key on the description cell opens its editor, Enter
+// writes the text to the row, and the editor holds no more than the column does.
+TEST_F(RequestAttachmentsTest, TypingADescriptionInItsCell)
+{
+    const auto key = openEditable(false);
+    const qint64 id = storeAttachment(key, QStringLiteral("a.pdf"), "a");
+    withRequest([&](Form& f) {
+        RequestAttachments& a = anexos(f);
+        f.PageControl1->setActivePage(f.TabAnexos);
+        grid::TableView& view = *a.cxGrid5DBTableView1;
+        ASSERT_TRUE(test::UiDriver::activate(&f));
+        view.setFocus();
+        view.setCurrentIndex(view.model()->index(0, columnIndex(a.cxGrid5DBTableView1Descricao)));
+        QTest::keyClick(&view, 'N');
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(editor->maxLength(), 250);
+        QTest::keyClicks(editor, QStringLiteral("OTA FISCAL"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        EXPECT_EQ(a.Q_Anexos.fieldByName(QStringLiteral("OBSERVACAO")).asString(), QStringLiteral("NOTA FISCAL"));
+    });
+    EXPECT_EQ(attachmentColumn(id, "observacao").toString(), QStringLiteral("NOTA FISCAL"));
 }
 
 // --- commands, locking, languages -------------------------------------------------------
