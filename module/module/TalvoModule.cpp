@@ -4,6 +4,7 @@
 #include "db/FormatSettings.h"
 #include "db/Julian.h"
 #include "grid/GridLibrary.h"
+#include "purchasing/AttachmentViewFolder.h"
 #include "purchasing/TF_SolicitacaoCompraLote.h"
 #include "shared/Globals.h"
 #include "shared/LocalClock.h"
@@ -170,6 +171,8 @@ void TalvoModule::exit()
     freeGlobals();
     grid::finalize();
     giveBackFormatSettings();
+    // Viewed attachments are copies of database content: none outlives the module.
+    AttachmentViewFolder::removeAll();
 }
 
 void TalvoModule::freeGlobals()
@@ -195,5 +198,6 @@ void TalvoModule::unload()
     delete g_application;
     g_application = nullptr;
     giveBackFormatSettings();
+    AttachmentViewFolder::removeAll();
     m_loaded = false;
 }

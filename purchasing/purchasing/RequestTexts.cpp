@@ -53,8 +53,6 @@ const Text kCaptions[] = {
     {"lblSolicitacoesPendentes", "Solicitações Pendentes", "Solicitudes Pendientes", "Pending Requests"},
     {"lblOrdensPendentes", "Ordens Pendentes", "Órdenes Pendientes", "Pending Orders"},
     {"lblPrecoUltimaCompra", "Preço da última compra", "Precio de la última compra", "Last purchase price"},
-    {"lblAnexosPendentes", "Os anexos da solicitação aparecerão aqui.", "Los anexos de la solicitud aparecerán aquí.",
-     "The request's attachments will appear here."},
 };
 
 // The older detail base leaves its commands in Portuguese; this form speaks for
@@ -143,8 +141,6 @@ const Text kMessages[] = {
      "The cost object is not active!!"},
     {"CAP_EMPENHO", "Empenho", "Compromiso", "Commitment"},
     {"CAP_CONTA_CONTABIL", "Conta Contábil", "Cuenta Contable", "Ledger Account"},
-    {"CAP_PENDENTES_DEPOIS", "A lista das solicitações pendentes chega em breve.",
-     "La lista de solicitudes pendientes llegará pronto.", "The list of pending requests is coming soon."},
 };
 
 } // namespace

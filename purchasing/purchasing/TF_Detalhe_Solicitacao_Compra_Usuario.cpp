@@ -1,9 +1,12 @@
 #include "purchasing/TF_Detalhe_Solicitacao_Compra_Usuario.h"
 
+#include "purchasing/AttachmentTexts.h"
 #include "purchasing/RequestAccountRules.h"
+#include "purchasing/RequestAttachments.h"
 #include "purchasing/RequestStatements.h"
 #include "purchasing/RequestStockPanel.h"
 #include "purchasing/RequestTexts.h"
+#include "purchasing/TF_SolicitacoesPendentes.h"
 
 #include "db/Field.h"
 #include "db/FormatSettings.h"
@@ -75,6 +78,8 @@ TF_Detalhe_Solicitacao_Compra_Usuario::TF_Detalhe_Solicitacao_Compra_Usuario(QWi
     buildHeader();
     buildPages();
     buildTranslations();
+    buildAttachments();
+    siLang_F_Detalhe_Solicitacao_Compra_Usuario->setDispatcher(lang::LangDispatcher::main());
     bindData();
     bindHandlers();
     setTabOrderAsListed();
@@ -155,11 +160,6 @@ void TF_Detalhe_Solicitacao_Compra_Usuario::buildPages()
     TabGeral = PageControl1->addSheet(QStringLiteral("TabGeral"), QStringLiteral("Geral"));
     TabAnexos = PageControl1->addSheet(QStringLiteral("TabAnexos"), QStringLiteral("Anexos"));
     buildGeneralTab();
-    // The attachment grid and its buttons arrive with the attachments of the request.
-    auto* anexos = new QVBoxLayout(TabAnexos);
-    anexos->addWidget(new ui::Label(TabAnexos, QStringLiteral("lblAnexosPendentes"),
-                                    QStringLiteral("Os anexos da solicitação aparecerão aqui.")));
-    anexos->addStretch(1);
     clientLayout()->addWidget(PageControl1, 1);
 }
 
@@ -304,7 +304,24 @@ void TF_Detalhe_Solicitacao_Compra_Usuario::buildTranslations()
         new lang::LangComponent(this, QStringLiteral("siLang_F_Detalhe_Solicitacao_Compra_Usuario"));
     RequestTexts::addCaptions(*siLang_F_Detalhe_Solicitacao_Compra_Usuario);
     RequestTexts::addMessages(*siLang_F_Detalhe_Solicitacao_Compra_Usuario);
-    siLang_F_Detalhe_Solicitacao_Compra_Usuario->setDispatcher(lang::LangDispatcher::main());
+    AttachmentTexts::add(*siLang_F_Detalhe_Solicitacao_Compra_Usuario);
+}
+
+// The attachments reach the request through the form: its row, its state and
+// its save (which runs the focused box's rule first, and may abort).
+void TF_Detalhe_Solicitacao_Compra_Usuario::buildAttachments()
+{
+    RequestAttachments::Hooks hooks;
+    // The base's save leaves the row in browse state; the request stays open for typing.
+    hooks.saveRequest = [this] {
+        Grava();
+        if (MainTable()->state() == db::DataSetState::Browse)
+            Altera();
+    };
+    hooks.requestEditing = [this] { return estaEditando(); };
+    hooks.requestValue = [this](const QString& column) { return campo(column).value(); };
+    m_anexos = std::make_unique<RequestAttachments>(TabAnexos, PopupMenu2, *siLang_F_Detalhe_Solicitacao_Compra_Usuario,
+                                                    std::move(hooks));
 }
 
 void TF_Detalhe_Solicitacao_Compra_Usuario::bindData()
@@ -535,13 +552,16 @@ bool TF_Detalhe_Solicitacao_Compra_Usuario::showSteps()
     const db::Field& material = campo(QStringLiteral("CODIGO_MATERIAL"));
     atualiza_painel_estoque(material.isNull() ? 0.0 : material.asFloat());
     ordemServicoCaption();
+    // Before any rule can stop the showing: a form reused for the next line of a
+    // lot must never list the previous line's files.
+    m_anexos->translate();
+    m_anexos->open();
     try {
         showExisting();
         AdrockDBDateTimeEdit1->setReadOnly(GetConfiguracao(QStringLiteral("DATA_SOLICITACAO_COMPRA")).toInt() == 0);
         setBoxBackground(AdrockDBDateTimeEdit1, AdrockDBDateTimeEdit1->isReadOnly() ? "clSilver" : "clWindow");
         layOutByChartMode();
         serviceOrderByType();
-        // The attachment list of the request opens here once attachments arrive.
         if (vOrigem == QLatin1String("L"))
             showLotLine();
     } catch (const db::SilentAbort&) {
@@ -690,15 +710,40 @@ void TF_Detalhe_Solicitacao_Compra_Usuario::B_NovoClick(QObject* Sender)
     PageControl1->setActivePage(TabGeral);
 }
 
-// A pending edit of the attachment list is posted here once attachments arrive.
 void TF_Detalhe_Solicitacao_Compra_Usuario::FormClose(QObject* Sender, ui::Form::CloseAction& Action)
 {
     TF_DetailGrid2::FormClose(Sender, Action);
+    m_anexos->postPending();
 }
 
-// The list of the other open requests for the material arrives with the
-// pending-requests screen.
-void TF_Detalhe_Solicitacao_Compra_Usuario::B_SolicitacoesPendentesClick(QObject* /*Sender*/) {}
+// The list is released when it closes, and also when filling it fails.
+void TF_Detalhe_Solicitacao_Compra_Usuario::B_SolicitacoesPendentesClick(QObject* /*Sender*/)
+{
+    std::unique_ptr<TF_SolicitacoesPendentes, ui::Form::Deleter> pendentes(ui::Form::create<TF_SolicitacoesPendentes>(this));
+    auto number = [this](const char* column) {
+        const db::Field& f = campo(QString::fromLatin1(column));
+        return f.isNull() ? 0.0 : f.asFloat();
+    };
+    pendentes->atualiza_Grid(number("CODIGO_MATERIAL"), number("CODIGO_EMPRESA"), number("CODIGO_ALMOXARIFADO"),
+                             campo(QStringLiteral("DATA")).asDateTime(), number("ANO_SOLICITACAO"),
+                             number("NUMERO_SOLICITACAO"));
+    pendentes->showModal();
+}
+
+void TF_Detalhe_Solicitacao_Compra_Usuario::B_AdicionaAnexoClick(QObject* /*Sender*/)
+{
+    m_anexos->B_AdicionaAnexoClick();
+}
+
+void TF_Detalhe_Solicitacao_Compra_Usuario::B_ExcluiAnexoClick(QObject* /*Sender*/)
+{
+    m_anexos->B_ExcluiAnexoClick();
+}
+
+void TF_Detalhe_Solicitacao_Compra_Usuario::B_VisualizaAnexoClick(QObject* /*Sender*/)
+{
+    m_anexos->B_VisualizaAnexoClick();
+}
 
 void TF_Detalhe_Solicitacao_Compra_Usuario::CriaSolicitacao(db::Query& MTable, double CodigoMaterial, double Quantidade,
                                                            double CodigoObjetoCusto, double CodigoSolicitante)

@@ -11,6 +11,7 @@
 
 class QGridLayout;
 class RequestAccountRules;
+class RequestAttachments;
 class RequestStockPanel;
 
 namespace db {
@@ -133,6 +134,8 @@ public:
     RequestStockPanel* GrupoEstoque;
     ui::SpeedButton* B_SolicitacoesPendentes;
     lang::LangComponent* siLang_F_Detalhe_Solicitacao_Compra_Usuario;
+    // The "Anexos" page: Q_Anexos, its grid and its commands.
+    RequestAttachments& anexos() const { return *m_anexos; }
 
     // --- handlers ---
     void FormShow(QObject* Sender) override;
@@ -156,6 +159,9 @@ public:
     void SpeedButton5Click(QObject* Sender);
     void SpeedButton4Click(QObject* Sender);
     void B_SolicitacoesPendentesClick(QObject* Sender);
+    void B_AdicionaAnexoClick(QObject* Sender);
+    void B_ExcluiAnexoClick(QObject* Sender);
+    void B_VisualizaAnexoClick(QObject* Sender);
 
     // --- used by the account rules ---
     db::Field& campo(const QString& name) const;
@@ -184,6 +190,7 @@ private:
     void buildClassification(QGridLayout* grid, int row);
     void buildStockPanel(QGridLayout* grid, int row);
     void buildTranslations();
+    void buildAttachments();
     void setTabOrderAsListed();
     void bindData();
     void bindHandlers();
@@ -217,6 +224,7 @@ private:
     void ordemServicoCaption();
 
     std::unique_ptr<RequestAccountRules> m_accounts;
+    std::unique_ptr<RequestAttachments> m_anexos;
     struct Prefill {
         double material;
         double quantidade;

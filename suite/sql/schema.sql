@@ -430,3 +430,8 @@ CREATE INDEX talvo_mat__solicitacao_compra_anexos_ix1
 -- A lot's line rules compare every new line with the lot's lowest-numbered line:
 -- one seek, however many lines the lot has.
 CREATE INDEX talvo_mat__solicitacao_compra_ix6 ON talvo_mat__solicitacao_compra (id_solicitacao_lote, numero_solicitacao);
+
+-- ---------------------------------------------------------------- request attachments
+-- The largest file a purchase request accepts as an attachment, in megabytes
+-- (null or 0: 100).
+ALTER TABLE talvo__config_talvo ADD COLUMN tamanho_maximo_anexo NUMBER(6);

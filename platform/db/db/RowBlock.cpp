@@ -29,9 +29,13 @@ void RowBlock::setText(Cell& cell, const char* utf8, size_t size)
         setValue(cell, QVariant(QString::fromUtf8(utf8, qsizetype(size))));
 }
 
+// A large object keeps a buffer of its own: a field hands it out shared instead of
+// copying it again, and the arena of the block's small values stays small.
+constexpr size_t kOwnBufferFrom = 64 * 1024;
+
 void RowBlock::setBytes(Cell& cell, const void* data, size_t size)
 {
-    if (putInArena(cell, data, size))
+    if (size < kOwnBufferFrom && putInArena(cell, data, size))
         cell.kind = Cell::Kind::Bytes;
     else
         setValue(cell, QVariant(QByteArray(static_cast<const char*>(data), qsizetype(size))));

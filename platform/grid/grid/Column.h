@@ -53,6 +53,11 @@ public:
 
     bool isReadOnly() const { return m_readOnly; }
     void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
+    // A text column the user may type into (double click, F2 or a key), as an
+    // in-place editor: the value goes to the field when the editor closes and the
+    // record stays in edit state until it is left or posted. Off by default.
+    bool isEditable() const { return m_editable; }
+    void setEditable(bool editable) { m_editable = editable; }
 
     // A check-box column shows the field as ticked when it holds checkedValue and
     // writes checkedValue / uncheckedValue when the user toggles it.
@@ -88,6 +93,7 @@ private:
     Qt::Alignment m_alignment;
     Qt::Alignment m_headerAlignment = Qt::AlignLeft | Qt::AlignVCenter;
     bool m_readOnly = false;
+    bool m_editable = false;
     bool m_checkBox = false;
     QVariant m_checkedValue;
     QVariant m_uncheckedValue;

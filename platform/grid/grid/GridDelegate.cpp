@@ -5,7 +5,10 @@
 #include "grid/TableView.h"
 
 #include <QApplication>
+#include "db/Field.h"
+
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
@@ -42,6 +45,17 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
         painter->drawText(textRect, int(column.effectiveAlignment() | Qt::AlignVCenter) | Qt::TextSingleLine, text);
     }
     painter->restore();
+}
+
+QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                                   const QModelIndex& index) const
+{
+    QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+    auto* line = qobject_cast<QLineEdit*>(editor);
+    const db::Field* field = m_view.gridModel().fieldOf(index.column());
+    if (line && field && field->size() > 0)
+        line->setMaxLength(field->size());
+    return editor;
 }
 
 void GridDelegate::paintCheck(QPainter* painter, const QStyleOptionViewItem& option, bool checked) const

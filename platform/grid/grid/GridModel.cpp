@@ -104,6 +104,32 @@ bool GridModel::toggleCheck(int recNo, int column)
     });
 }
 
+bool GridModel::canEdit(int column) const
+{
+    if (column < 0 || column >= m_view.columnCount() || m_view.isReadOnly())
+        return false;
+    const Column& c = m_view.column(column);
+    const db::Field* f = fieldOf(column);
+    return c.isEditable() && !c.isCheckBox() && !c.isReadOnly() && f && !f->isReadOnly() && f->query().canModify();
+}
+
+bool GridModel::setText(int recNo, int column, const QString& text)
+{
+    if (!canEdit(column))
+        return false;
+    db::Field& f = *fieldOf(column);
+    return runHandler([&] {
+        db::Query& q = f.query();
+        if (q.recNo() != recNo)
+            q.setRecNo(recNo);
+        if (f.asString() == text)
+            return;
+        if (q.state() == db::DataSetState::Browse)
+            q.edit();
+        f.setAsString(text);
+    });
+}
+
 void GridModel::columnsReset()
 {
     beginResetModel();
@@ -156,6 +182,8 @@ QVariant GridModel::cellData(const Column& column, int recNo, int col, int role)
     switch (role) {
     case Qt::DisplayRole:
         return column.isCheckBox() ? QVariant() : QVariant(textAt(recNo, col));
+    case Qt::EditRole:
+        return column.isEditable() ? QVariant(valueAt(recNo, col).toString()) : QVariant();
     case Qt::CheckStateRole:
         if (!column.isCheckBox())
             return {};
@@ -186,11 +214,15 @@ Qt::ItemFlags GridModel::flags(const QModelIndex& index) const
     Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     if (canToggle(index.column()))
         f |= Qt::ItemIsUserCheckable;
+    if (canEdit(index.column()))
+        f |= Qt::ItemIsEditable;
     return f;
 }
 
 bool GridModel::setData(const QModelIndex& index, const QVariant& value, int role)
 {
+    if (index.isValid() && role == Qt::EditRole)
+        return setText(index.row() + 1, index.column(), value.toString());
     if (!index.isValid() || role != Qt::CheckStateRole)
         return false;
     const bool wantChecked = value.toInt() == Qt::Checked;

@@ -40,6 +40,9 @@ public:
     // Toggles a check-box column of a row, moving the record there first.
     bool toggleCheck(int recNo, int column);
     bool canToggle(int column) const;
+    // Writes typed text to an editable column of a row, moving the record there first.
+    bool setText(int recNo, int column, const QString& text);
+    bool canEdit(int column) const;
 
     // The view's columns were added, removed or re-bound.
     void columnsReset();

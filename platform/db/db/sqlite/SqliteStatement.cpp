@@ -411,11 +411,14 @@ void SqliteStatement::bindOne(sqlite3_stmt* stmt, int index, const Bound& bound)
         sqlite3_bind_double(stmt, index, Decimal::fromDouble(v.toDouble()).toDouble());
         return;
     case FieldType::Blob: {
+        // The bytes are bound where they are, not copied: m_bound holds the value
+        // (sharing its buffer) until it is bound again, and every execution binds
+        // afresh, so a large object costs its own size once, not twice.
         const QByteArray bytes = v.toByteArray();
         if (bytes.isEmpty())
             sqlite3_bind_null(stmt, index);
         else
-            sqlite3_bind_blob(stmt, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_blob64(stmt, index, bytes.constData(), sqlite3_uint64(bytes.size()), SQLITE_STATIC);
         return;
     }
     default: {
