@@ -26,17 +26,17 @@ const char* const kAccountField = "CODIGO_EMPENHO";
 const std::vector<LineColumn>& lineColumns()
 {
     static const std::vector<LineColumn> all{
-        {"ID_SOLICITACAO_COMPRA", "Chave", "Llave", "Key", 64},
+        {"ID_SOLICITACAO_COMPRA", "Chave", "Llave", "Key", 56},
         {"ANO_SOLICITACAO", "Ano", "Año", "Year", 44},
-        {"NUMERO_SOLICITACAO", "N° Solicitação", "N° Solicitud", "Request No.", 86},
-        {"CODIGO_MATERIAL", "Código", "Código", "Code", 64},
-        {"MATERIAL", "Material", "Material", "Material", 230},
-        {"QUANTIDADE", "Qtde", "Cantidad", "Qty", 64},
+        {"NUMERO_SOLICITACAO", "N° Solicitação", "N° Solicitud", "Request No.", 96},
+        {"CODIGO_MATERIAL", "Código", "Código", "Code", 60},
+        {"MATERIAL", "Material", "Material", "Material", 250},
+        {"QUANTIDADE", "Qtde", "Cantidad", "Qty", 62},
         {"CODIGO_UNIDADE_MEDIDA", "Und", "Und", "Unit", 40},
-        {"CODIGO_OBJETO_CUSTO_ORCAMENTO", "Obj. de Custo", "Obj. de Coste", "Cost Object", 84},
-        {kAccountField, "Empenho", "Compromiso", "Commitment", 84},
-        {"DATA_APROVACAO", "Data Aprovação", "Fecha Aprobación", "Approval Date", 120},
-        {"AUTORIZANTE", "Usuário Aprovação", "Usuario Aprobación", "Approved By", 120},
+        {"CODIGO_OBJETO_CUSTO_ORCAMENTO", "Obj. de Custo", "Obj. de Coste", "Cost Object", 96},
+        {kAccountField, "Empenho", "Compromiso", "Commitment", 110},
+        {"DATA_APROVACAO", "Data Aprovação", "Fecha Aprobación", "Approval Date", 128},
+        {"AUTORIZANTE", "Usuário Aprovação", "Usuario Aprobación", "Approved By", 128},
         {"APROVADO", "", "", "", 0},
         {"ORDEM_COMPRA", "", "", "", 0},
         {"NUMERO_PROCESSO", "", "", "", 0},
@@ -84,6 +84,18 @@ void LotDetailTexts::addCaptions(lang::LangComponent& t)
     t.addCaption(QStringLiteral("lblEmCompra"), texts("Em Compra", "En Compra", "In Purchasing"));
     t.addCaption(QStringLiteral("lblCompradas"), texts("Compradas", "Compradas", "Purchased"));
     t.addCaption(QStringLiteral("lblBaixadas"), texts("Baixadas", "Descargadas", "Written Off"));
+    // The framework's tool bar and menu speak the screen's language too.
+    t.addCaption(QStringLiteral("B_Novo"), texts("&Novo", "&Nuevo", "&New"));
+    t.addCaption(QStringLiteral("B_Grava"), texts("&Grava", "&Graba", "&Save"));
+    t.addCaption(QStringLiteral("B_Sair"), texts("&Sair", "&Salir", "E&xit"));
+    t.addHint(QStringLiteral("B_Novo"), texts("Gravar e inserir um registro", "Grabar e insertar un registro",
+                                              "Save and insert a record"));
+    t.addHint(QStringLiteral("B_Grava"), texts("Gravar e fechar a tela", "Grabar y cerrar la pantalla",
+                                               "Save and close the screen"));
+    t.addHint(QStringLiteral("B_Sair"), texts("Fechar a janela", "Cerrar la ventana", "Close the window"));
+    t.addCaption(QStringLiteral("Novo1"), texts("&Novo", "&Nuevo", "&New"));
+    t.addCaption(QStringLiteral("Grava1"), texts("&Grava", "&Graba", "&Save"));
+    t.addCaption(QStringLiteral("Sair1"), texts("&Sair", "&Salir", "E&xit"));
     t.addHint(QStringLiteral("btnFecharReabrir"),
               texts("Fechar/Reabrir Solicitação", "Cerrar/Reabrir Solicitud", "Close/Reopen Request"));
     t.addHint(QStringLiteral("btnPesqAlmoxarifado"),

@@ -105,23 +105,23 @@ void RelatorioFechamento::buildHeader()
     label(header, QStringLiteral("Número"), QRectF(140, 16.5, 16, 6), 9, true);
     label(header, QString(), QRectF(157, 16.5, 44, 6), 9, true).setName(QStringLiteral("vlNumero"));
 
-    constexpr qreal left = 2, value = 26;
+    constexpr qreal left = 2, value = 31;
     auto line = [&](qreal y, const char* caption, const char* item, qreal x, qreal width) {
         label(header, QString::fromUtf8(caption), QRectF(x, y, value - left, 4.5), kNormal, true);
         label(header, QString(), QRectF(x + value - left, y, width, 4.5)).setName(QString::fromLatin1(item));
     };
     line(25, "Empresa:", "vlEmpresa", left, 150);
     line(30, "Data:", "vlData", left, 40);
-    line(30, "Descrição:", "vlDescricao", 70, 105);
-    label(header, QStringLiteral("Tipo Solicitação"), QRectF(left, 35, 24, 4.5), kNormal, true);
+    line(30, "Descrição:", "vlDescricao", 75, 100);
+    label(header, QStringLiteral("Tipo Solicitação"), QRectF(left, 35, value - left, 4.5), kNormal, true);
     header.add<report::CheckMark>(QRectF(value, 35.5, 3.5, 3.5)).setName(QStringLiteral("chkEstoque"));
     label(header, QStringLiteral("Estoque"), QRectF(value + 5, 35, 20, 4.5));
     header.add<report::CheckMark>(QRectF(value + 26, 35.5, 3.5, 3.5)).setName(QStringLiteral("chkAplicacaoDireta"));
     label(header, QStringLiteral("Aplicação Direta"), QRectF(value + 31, 35, 30, 4.5));
-    label(header, QStringLiteral("Prioridade Compra?"), QRectF(110, 35, 30, 4.5), kNormal, true);
-    header.add<report::CheckMark>(QRectF(141, 35.5, 3.5, 3.5)).setName(QStringLiteral("chkPrioridade"));
+    label(header, QStringLiteral("Prioridade Compra?"), QRectF(110, 35, 32, 4.5), kNormal, true);
+    header.add<report::CheckMark>(QRectF(143, 35.5, 3.5, 3.5)).setName(QStringLiteral("chkPrioridade"));
     line(40, "Almoxarifado", "vlAlmoxarifado", left, 80);
-    line(40, "Solicitante", "vlSolicitante", 110, 70);
+    line(40, "Solicitante", "vlSolicitante", 110, 80);
     line(45, "Ordem Serviço", "vlOrdemServico", left, 60);
     line(50, "Uso Interno", "vlUsoInterno", left, 170);
 }
@@ -136,12 +136,12 @@ void RelatorioFechamento::buildColumnTitles()
         qreal x, width;
         Qt::Alignment alignment;
     } columns[] = {
-        {"Chave", 0, 13, Qt::AlignLeft},         {"Solicitação", 13, 18, Qt::AlignLeft},
-        {"Código", 31, 14, Qt::AlignLeft},       {"Material", 45, 50, Qt::AlignLeft},
-        {"Classif.", 95, 9, Qt::AlignLeft},      {"Marca", 104, 18, Qt::AlignLeft},
-        {"Qtde", 122, 14, Qt::AlignRight},       {"Und", 137, 8, Qt::AlignLeft},
-        {"Custo Médio", 145, 19, Qt::AlignRight}, {"Ult Compra", 164, 19, Qt::AlignRight},
-        {"Observação", 184, 19.2, Qt::AlignLeft},
+        {"Chave", 0, 12, Qt::AlignLeft},          {"Solicitação", 12, 20, Qt::AlignLeft},
+        {"Código", 32, 12, Qt::AlignLeft},        {"Material", 44, 48, Qt::AlignLeft},
+        {"Classif.", 92, 11, Qt::AlignLeft},      {"Marca", 103, 17, Qt::AlignLeft},
+        {"Qtde", 120, 14, Qt::AlignRight},        {"Und", 135, 8, Qt::AlignLeft},
+        {"Custo Médio", 143, 19, Qt::AlignRight}, {"Ult Compra", 162, 19, Qt::AlignRight},
+        {"Observação", 182, 21.2, Qt::AlignLeft},
     };
     for (const auto& c : columns)
         label(titles, QString::fromUtf8(c.caption), QRectF(c.x, 1, c.width, 4.5), kSmall, true)
@@ -153,17 +153,17 @@ void RelatorioFechamento::buildDetail()
 {
     report::Band& detail = m_report->band(BandKind::Detail);
     detail.setHeight(17);
-    field(detail, "CHAVE_SOLICITACAO", QRectF(0, 0.5, 13, 4.5));
-    field(detail, "SOLICITACAO", QRectF(13, 0.5, 18, 4.5));
-    field(detail, "CODIGO_MATERIAL", QRectF(31, 0.5, 14, 4.5));
-    field(detail, "DESCRICAO_MATERIAL", QRectF(45, 0.5, 50, 4.5));
-    field(detail, "CLASSIFICACAO", QRectF(95, 0.5, 9, 4.5));
-    field(detail, "MARCA", QRectF(104, 0.5, 18, 4.5));
-    field(detail, "QUANTIDADE", QRectF(122, 0.5, 14, 4.5), kQuantity, Qt::AlignRight);
-    field(detail, "UNIDADE_MEDIDA", QRectF(137, 0.5, 8, 4.5));
-    field(detail, "CUSTO_MEDIO", QRectF(145, 0.5, 19, 4.5), kMoney, Qt::AlignRight);
-    field(detail, "PRECO_ULTIMA_COMPRA", QRectF(164, 0.5, 19, 4.5), kMoney, Qt::AlignRight);
-    auto& notes = detail.add<report::Memo>(QRectF(184, 0.5, 19.2, 4.5));
+    field(detail, "CHAVE_SOLICITACAO", QRectF(0, 0.5, 12, 4.5));
+    field(detail, "SOLICITACAO", QRectF(12, 0.5, 20, 4.5));
+    field(detail, "CODIGO_MATERIAL", QRectF(32, 0.5, 12, 4.5));
+    field(detail, "DESCRICAO_MATERIAL", QRectF(44, 0.5, 48, 4.5));
+    field(detail, "CLASSIFICACAO", QRectF(92, 0.5, 11, 4.5));
+    field(detail, "MARCA", QRectF(103, 0.5, 17, 4.5));
+    field(detail, "QUANTIDADE", QRectF(120, 0.5, 14, 4.5), kQuantity, Qt::AlignRight);
+    field(detail, "UNIDADE_MEDIDA", QRectF(135, 0.5, 8, 4.5));
+    field(detail, "CUSTO_MEDIO", QRectF(143, 0.5, 19, 4.5), kMoney, Qt::AlignRight);
+    field(detail, "PRECO_ULTIMA_COMPRA", QRectF(162, 0.5, 19, 4.5), kMoney, Qt::AlignRight);
+    auto& notes = detail.add<report::Memo>(QRectF(182, 0.5, 21.2, 4.5));
     notes.setFieldName(QStringLiteral("OBSERVACAO"));
     notes.setFontSize(kSmall);
     notes.setStretch(false);

@@ -141,7 +141,7 @@ TF_SolicitacaoCompraLoteDetalhe::TF_SolicitacaoCompraLoteDetalhe(QWidget* parent
     bindData();
     bindHandlers();
     FirstTabField = edtDescricao;
-    resize(960, kFormHeight);
+    resize(1180, kFormHeight);
 }
 
 TF_SolicitacaoCompraLoteDetalhe::~TF_SolicitacaoCompraLoteDetalhe()
