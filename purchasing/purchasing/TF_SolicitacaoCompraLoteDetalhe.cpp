@@ -46,6 +46,7 @@
 #include <QHBoxLayout>
 #include <QRegularExpressionValidator>
 #include <QStyle>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -488,7 +489,12 @@ void TF_SolicitacaoCompraLoteDetalhe::FormShow(QObject* Sender)
     applyLanguage(siLang_F_SolicitacaoCompraLoteDetalhe->language());
     lblBaixadas->setVisible(v_utiliza_baixa == 1);
     reopenLines();
-    requestForm();
+    // The request form is built right after the first lines are painted (a line
+    // command that comes first builds it at once): it is a third of the opening.
+    QTimer::singleShot(0, this, [this] {
+        if (isVisible())
+            requestForm();
+    });
     AtualizaControles();
     resize(width(), kFormHeight);
     if (viewOnly)

@@ -89,6 +89,23 @@ TEST_F(LotDetailFixture, aLineSavedInTheRequestFormIsStoredInTheLotAndListed)
               QStringLiteral("L"));
 }
 
+TEST_F(LotDetailFixture, theRequestFormLivesWhileTheScreenIsShownAndAClosingCancelledKeepsIt)
+{
+    addLot(QStringLiteral("lot"), {{Situation::Awaiting}});
+    EXPECT_EQ(detail().F_Detalhe_Solicitacao_Compra_Usuario, nullptr);
+    inLot(QStringLiteral("lot"), [&](TF_SolicitacaoCompraLoteDetalhe& screen) {
+        test::UiDriver::settle();
+        ASSERT_NE(screen.F_Detalhe_Solicitacao_Compra_Usuario, nullptr);
+        screen.MainTable()->fieldByName(QStringLiteral("DESCRICAO")).setAsString(QStringLiteral("CHANGED"));
+        m_driver->answer(ui::mrCancel);  // "Dados alterados. Deseja gravar o registro?"
+        screen.closeForm();
+        test::UiDriver::settle();
+        EXPECT_TRUE(screen.isVisible());
+        EXPECT_NE(screen.F_Detalhe_Solicitacao_Compra_Usuario, nullptr);
+    });
+    EXPECT_EQ(detail().F_Detalhe_Solicitacao_Compra_Usuario, nullptr);
+}
+
 TEST_F(LotDetailFixture, modifyingALineReadsItAfreshAndComesBackToIt)
 {
     const qint64 id = addLot(QStringLiteral("lot"), {{Situation::Awaiting}, {Situation::Awaiting}, {Situation::Awaiting}});
