@@ -12,7 +12,9 @@
 
 #include "db/Field.h"
 #include "db/Query.h"
+#include "grid/Column.h"
 #include "grid/TableView.h"
+#include "ui/Label.h"
 #include "support/UiDriver.h"
 #include "ui/DBEdit.h"
 #include "ui/ModalResult.h"
@@ -110,4 +112,47 @@ TEST(LotDetailModule, screenshotsInTheThreeLanguages)
     });
     list.B_AlteraClick(&list);
     EXPECT_TRUE(driver.modalStepRan());
+}
+
+// The Spanish texts as given, and the account column named after the chart of
+// accounts the suite uses, in each language.
+TEST(LotDetailModule, speaksSpanishAsGivenAndNamesTheAccountColumnAfterTheChart)
+{
+    LotListHost host;
+    test::UiDriver driver;
+    host.suite().execNative(QStringLiteral("UPDATE talvo__config_talvo SET plano_contas_unificado = 1"));
+    TF_SolicitacaoCompraLote& list = host.openScreen();
+    ASSERT_TRUE(list.MainTable().locate(QStringLiteral("ORIGEM"), {QStringLiteral("L")}));
+    TF_SolicitacaoCompraLoteDetalhe& detail = *list.F_SolicitacaoCompraLoteDetalhe;
+    QStringList spanish;
+    QString portugueseAccount;
+    QString englishAccount;
+    driver.whenModalShown([&](ui::Form&) {
+        grid::TableView& view = *detail.cxGridSolicitacaoDBTableView1;
+        DataModule_Library->siLangDispatcher_Main.setActiveLanguage(2);
+        for (int i = 0; i < view.columnCount(); ++i)
+            if (view.column(i).isVisible())
+                spanish << view.column(i).caption();
+        for (ui::Label* label : {detail.lblLote, detail.lblData, detail.lblDescricao, detail.lblEmpresa,
+                                 detail.lblAguardandoAprovacao, detail.lblAprovadas, detail.lblEmCompra,
+                                 detail.lblReprovadas, detail.lblCompradas, detail.lblBaixadas})
+            spanish << label->text();
+        DataModule_Library->siLangDispatcher_Main.setActiveLanguage(3);
+        englishAccount = view.columnByFieldName(QStringLiteral("CODIGO_EMPENHO"))->caption();
+        DataModule_Library->siLangDispatcher_Main.setActiveLanguage(1);
+        portugueseAccount = view.columnByFieldName(QStringLiteral("CODIGO_EMPENHO"))->caption();
+        detail.closeForm();
+    });
+    list.B_AlteraClick(&list);
+    ASSERT_TRUE(driver.modalStepRan());
+    const QStringList expected{
+        QStringLiteral("Llave"), QStringLiteral("Año"), QStringLiteral("N° Solicitud"), QStringLiteral("Código"),
+        QStringLiteral("Material"), QStringLiteral("Cantidad"), QStringLiteral("Und"), QStringLiteral("Obj. de Coste"),
+        QStringLiteral("Cuenta de Mayor"), QStringLiteral("Fecha Aprobación"), QStringLiteral("Usuario Aprobación"),
+        QStringLiteral("Lote"), QStringLiteral("Fecha"), QStringLiteral("Descripción"), QStringLiteral("Empresa"),
+        QStringLiteral("Esperan Aprobación"), QStringLiteral("Aprobadas"), QStringLiteral("En Compra"),
+        QStringLiteral("Reprobadas"), QStringLiteral("Compradas"), QStringLiteral("Descargadas")};
+    EXPECT_EQ(spanish, expected);
+    EXPECT_EQ(portugueseAccount, QStringLiteral("Conta Contábil"));
+    EXPECT_EQ(englishAccount, QStringLiteral("Ledger Account"));
 }

@@ -13,8 +13,10 @@
 #include "db/Julian.h"
 #include "db/Query.h"
 #include "db/SilentAbort.h"
+#include "shared/U_TALVO.h"
 #include "grid/Column.h"
 #include "grid/TableView.h"
+#include "framework/TF_PesquisaGlobal5.h"
 #include "ui/DBCheckBox.h"
 #include "ui/DBDateEdit.h"
 #include "ui/DBEdit.h"
@@ -259,6 +261,57 @@ TEST_F(LotDetailFixture, anUnknownServiceOrderIsEmptiedAndAKnownWarehouseShowsIt
         screen.dbedtAlmoxarifadoExit(screen.dbedtAlmoxarifado);
         EXPECT_TRUE(lot.fieldByName(QStringLiteral("DESCRICAO_ALMOXARIFADO")).isNull());
     });
+}
+
+namespace {
+
+TF_PesquisaGlobal5& lookupDialog(ui::Form& form)
+{
+    auto* dialog = qobject_cast<TF_PesquisaGlobal5*>(&form);
+    if (!dialog)
+        throw db::Exception(QStringLiteral("the modal form is not the lookup dialog"));
+    return *dialog;
+}
+
+} // namespace
+
+// F3 opens the warehouse lookup on the lot's company only; cancelling it changes
+// nothing; a chosen row fills the code and its name as leaving the box would.
+TEST_F(LotDetailFixture, theWarehouseLookupListsTheLotsCompanyAndACancelChangesNothing)
+{
+    addLot(QStringLiteral("lot"));
+    const int warehouses =
+        value(QStringLiteral("SELECT count(*) FROM talvo_mat__almoxarifado WHERE codigo_empresa = 1")).toInt();
+    const QVariant other =
+        value(QStringLiteral("SELECT max(codigo_almoxarifado) FROM talvo_mat__almoxarifado WHERE codigo_empresa = 1"));
+    inLot(QStringLiteral("lot"), [&](TF_SolicitacaoCompraLoteDetalhe& screen) {
+        db::Query& lot = *screen.MainTable();
+        const QVariant before = lot.fieldByName(QStringLiteral("CODIGO_ALMOXARIFADO")).value();
+        int listed = 0;
+        m_driver->whenModalShown([&](ui::Form& form) {
+            TF_PesquisaGlobal5& dialog = lookupDialog(form);
+            listed = dialog.Query().recordCount();
+            dialog.B_CancelaClick(&dialog);
+        });
+        screen.dbedtAlmoxarifado->setFocus();
+        test::UiDriver::type(screen.dbedtAlmoxarifado, QString());
+        test::UiDriver::press(Qt::Key_F3);
+        test::UiDriver::settle();
+        EXPECT_EQ(listed, warehouses);
+        EXPECT_EQ(lot.fieldByName(QStringLiteral("CODIGO_ALMOXARIFADO")).value(), before);
+
+        m_driver->whenModalShown([&](ui::Form& form) {
+            TF_PesquisaGlobal5& dialog = lookupDialog(form);
+            ASSERT_TRUE(dialog.Query().locate(dialog.Query().field(0).fieldName(), {other}));
+            dialog.B_OKClick(&dialog);
+        });
+        screen.btnPesqAlmoxarifado->performClick();
+        EXPECT_EQ(lot.fieldByName(QStringLiteral("CODIGO_ALMOXARIFADO")).asInteger(), other.toLongLong());
+        EXPECT_EQ(lot.fieldByName(QStringLiteral("DESCRICAO_ALMOXARIFADO")).asString(),
+                  value(QStringLiteral("SELECT nome FROM talvo_mat__almoxarifado WHERE codigo_almoxarifado = ?1"), {other})
+                      .toString());
+    });
+    EXPECT_EQ(m_driver->modalStepsRun(), 3);
 }
 
 // ------------------------------------------------------------------ control states
@@ -549,4 +602,36 @@ TEST(ClosingReportFile, theUsersFolderIsClosedToOthersAndAFailedPrintingKeepsThe
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), QByteArray("first"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("Relatorio.pdf")});
+}
+
+TEST_F(LotDetailFixture, theAccountColumnIsTheCommitmentOutsideTheUnifiedChart)
+{
+    addLot(QStringLiteral("lot"), {{Situation::Awaiting}});
+    for (const auto& [unified, caption] : {std::pair{0, "Empenho"}, std::pair{1, "Conta Contábil"}}) {
+        m_suite.execNative(QStringLiteral("UPDATE talvo__config_talvo SET plano_contas_unificado = ?1"), {unified});
+        inLot(QStringLiteral("lot"), [&](TF_SolicitacaoCompraLoteDetalhe& screen) {
+            EXPECT_EQ(screen.cxGridSolicitacaoDBTableView1->columnByFieldName(QStringLiteral("CODIGO_EMPENHO"))->caption(),
+                      QString::fromUtf8(caption));
+        });
+    }
+}
+
+// The grid's menu: "Adiciona" adds a line, "Modifica" opens the current one.
+TEST_F(LotDetailFixture, theGridsMenuAddsAndOpensLines)
+{
+    addLot(QStringLiteral("lot"), {{Situation::Awaiting}});
+    inLot(QStringLiteral("lot"), [&](TF_SolicitacaoCompraLoteDetalhe& screen) {
+        QList<bool> inserting;
+        auto record = [&](TF_Detalhe_Solicitacao_Compra_Usuario& form) {
+            inserting << (form.MainTable()->state() == db::DataSetState::Insert);
+            if (IsRegistroAlterado(form.MainTable()))
+                m_driver->answer(ui::mrNo);
+            form.closeForm();
+        };
+        whenRequestForm(record);
+        screen.Adiciona1->performClick();
+        whenRequestForm(record);
+        screen.Modifica1->performClick();
+        EXPECT_EQ(inserting, (QList<bool>{true, false}));
+    });
 }
