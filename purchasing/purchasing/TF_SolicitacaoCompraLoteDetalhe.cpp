@@ -116,12 +116,19 @@ QWidget* codeRow(QWidget* parent, ui::DBEdit* box, ui::SpeedButton* button, QWid
     return row;
 }
 
-// Runs cleanup however the block it guards ends.
+// Runs cleanup however the block it guards ends. A cleanup that fails is not
+// reported: it must not hide the failure that ended the block (nor end the program).
 template <typename F>
 class Finally {
 public:
     explicit Finally(F f) : m_f(std::move(f)) {}
-    ~Finally() { m_f(); }
+    ~Finally()
+    {
+        try {
+            m_f();
+        } catch (...) {
+        }
+    }
     Finally(const Finally&) = delete;
     Finally& operator=(const Finally&) = delete;
 
@@ -499,6 +506,18 @@ void TF_SolicitacaoCompraLoteDetalhe::FormShow(QObject* Sender)
     resize(width(), kFormHeight);
     if (viewOnly)
         applyViewOnly();
+    else
+        enableSaving();
+}
+
+// The screen lives as long as the list: what a view-only opening switched off
+// comes back with the next opening that may save.
+void TF_SolicitacaoCompraLoteDetalhe::enableSaving()
+{
+    for (QWidget* command : std::initializer_list<QWidget*>{B_Novo, B_Grava, btnFecharReabrir})
+        command->setEnabled(true);
+    Novo1->setEnabled(true);
+    Grava1->setEnabled(true);
 }
 
 // The request form lives while the screen is up; a close the user cancels keeps it.
@@ -665,8 +684,20 @@ void TF_SolicitacaoCompraLoteDetalhe::btnAdicionarSolicitacaoClick(QObject* /*Se
     TF_Detalhe_Solicitacao_Compra_Usuario& form = requestForm();
     form.vOrigem = QStringLiteral("L");
     form.setModoOperacao(tmInsertUpdate);
-    Finally reopen([this] { reopenLinesAt(QVariant()); });
-    form.NovoRegistro(*m_linhas);
+    thenReopenLines([&form, this] { form.NovoRegistro(*m_linhas); }, QVariant());
+}
+
+// The lines are read again after a line command, also when it failed (quietly
+// then: the command's own failure is the one to show).
+void TF_SolicitacaoCompraLoteDetalhe::thenReopenLines(const std::function<void()>& command, const QVariant& key)
+{
+    try {
+        command();
+    } catch (...) {
+        Finally reopen([this, key] { reopenLinesAt(key); });
+        throw;
+    }
+    reopenLinesAt(key);
 }
 
 void TF_SolicitacaoCompraLoteDetalhe::btnModificaSolicitacaoClick(QObject* /*Sender*/)
@@ -700,8 +731,7 @@ void TF_SolicitacaoCompraLoteDetalhe::modifyLine(tModoOperacao mode)
     TF_Detalhe_Solicitacao_Compra_Usuario& form = requestForm();
     form.vOrigem = QStringLiteral("L");
     form.setModoOperacao(mode);
-    Finally reopen([this, key] { reopenLinesAt(key); });
-    form.AlteraRegistro(*m_linhas);
+    thenReopenLines([&form, this] { form.AlteraRegistro(*m_linhas); }, key);
 }
 
 void TF_SolicitacaoCompraLoteDetalhe::btnExcluiSolicitacaoClick(QObject* /*Sender*/)
@@ -713,8 +743,7 @@ void TF_SolicitacaoCompraLoteDetalhe::btnExcluiSolicitacaoClick(QObject* /*Sende
     }
     TF_Detalhe_Solicitacao_Compra_Usuario& form = requestForm();
     form.vOrigem = QStringLiteral("L");
-    Finally reopen([this] { reopenLinesAt(QVariant()); });
-    form.ExcluiRegistro(*m_linhas);
+    thenReopenLines([&form, this] { form.ExcluiRegistro(*m_linhas); }, QVariant());
 }
 
 // The list's colour rules on the line's own values, with "any other state"

@@ -4,6 +4,7 @@
 #include "shared/U_TALVO.h"
 
 #include <QVariant>
+#include <functional>
 #include <memory>
 
 class TF_Detalhe_Solicitacao_Compra_Usuario;
@@ -155,6 +156,7 @@ private:
     bool lotEditing() const;
     void enableHeader(bool on);
     void applyViewOnly();
+    void enableSaving();
     double lotId() const;
     double lotCompany() const;
 
@@ -165,6 +167,7 @@ private:
     TF_Detalhe_Solicitacao_Compra_Usuario& requestForm();
     void releaseRequestForm();
     void modifyLine(tModoOperacao mode);
+    void thenReopenLines(const std::function<void()>& command, const QVariant& key);
 
     // --- code boxes and lookups ---
     QVariant lookup(const QString& sql, bool byCompany);

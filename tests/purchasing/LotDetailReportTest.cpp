@@ -122,8 +122,9 @@ TEST_F(LotDetailReport, theStoredReportCarriesTheHeaderEveryPrintableLineInOrder
     EXPECT_TRUE(text.contains(QStringLiteral("Solicitação de Compra")));
     EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Chave:\\s+%1").arg(id))));
     EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Número\\s+2001/%1").arg(id))));
-    const QString company = GetNomeEmpresa(1);
-    EXPECT_TRUE(text.contains(QStringLiteral("(1) "), Qt::CaseInsensitive)) << text.left(2000).toStdString();
+    const QString company = value(QStringLiteral("SELECT razao_social FROM talvo_fis__empresa WHERE codigo_empresa = 1")).toString();
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Empresa:\\s+\\(1\\) ") + QRegularExpression::escape(company))))
+        << text.left(2000).toStdString();
     EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Data:\\s+10/03/2001"))));
     const QString warehouse = value(QStringLiteral("SELECT nome FROM talvo_mat__almoxarifado WHERE codigo_almoxarifado = 1")).toString();
     EXPECT_TRUE(text.contains(QStringLiteral("1 - ") + warehouse)) << warehouse.toStdString();
@@ -131,7 +132,6 @@ TEST_F(LotDetailReport, theStoredReportCarriesTheHeaderEveryPrintableLineInOrder
     EXPECT_TRUE(text.contains(QStringLiteral("1 - ") + employee)) << employee.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Usuário: TALVO")));
     EXPECT_TRUE(text.contains(QStringLiteral("VORLIND Software")));
-    (void)company;
 
     // Every printable line once, in material order; the one without stock record not at all.
     int last = -1;

@@ -380,6 +380,25 @@ INSTANTIATE_TEST_SUITE_P(
         ControlCase{"viewOnly", LotState::ViewOnly, "&Fechar", false, true, false, false, false, true, false}),
     [](const ::testing::TestParamInfo<ControlCase>& info) { return std::string(info.param.name); });
 
+TEST_F(LotDetailFixture, anOpeningThatMaySaveAfterAViewOnlyOneHasItsCommandsAndRulesBack)
+{
+    addLot(QStringLiteral("lot"), {{Situation::Awaiting}});
+    detail().setModoOperacao(tmVisualizacao);
+    inLot(QStringLiteral("lot"), [&](TF_SolicitacaoCompraLoteDetalhe& screen) {
+        EXPECT_FALSE(screen.B_Grava->isEnabled());
+        EXPECT_FALSE(screen.dbedtAlmoxarifado->onExit);
+    });
+    detail().setModoOperacao(tmInsertUpdate);
+    inLot(QStringLiteral("lot"), [&](TF_SolicitacaoCompraLoteDetalhe& screen) {
+        for (QWidget* command : std::initializer_list<QWidget*>{screen.B_Novo, screen.B_Grava, screen.btnFecharReabrir,
+                                                                screen.btnAdicionarSolicitacao, screen.edtDescricao})
+            EXPECT_TRUE(command->isEnabled()) << command->objectName().toStdString();
+        EXPECT_TRUE(screen.dbedtAlmoxarifado->onExit);
+        EXPECT_TRUE(screen.B_Grava->onClick);
+        EXPECT_EQ(screen.MainTable()->state(), db::DataSetState::Edit);
+    });
+}
+
 TEST_F(LotDetailFixture, aLotWithOnlyItsClosingDateFilledIsClosedHereWhileTheListShowsItOpen)
 {
     const qint64 id = addLot(QStringLiteral("lot"), {{Situation::Awaiting}});
