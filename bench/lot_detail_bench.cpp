@@ -154,6 +154,9 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& run : runs) {
+            // With --benchmark_repetitions the mean stands for the runs; other aggregates do not.
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "mean")
+                continue;
             times[run.run_name.function_name] = run.GetAdjustedCPUTime();
             const auto found = run.counters.find("lines");
             if (found != run.counters.end())
