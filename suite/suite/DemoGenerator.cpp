@@ -136,6 +136,8 @@ DemoGenerator::Counts DemoGenerator::populate(db::SqliteConnection& connection)
             insertMaterials();
             insertHistoricOrders();
             insertLotsAndRequests();
+            for (int lines : m_options.extraLots)
+                insertExtraLot(lines);
         }
         m_statements.clear();
         RawQuery::execScript(m_handle, QStringLiteral("COMMIT"));
@@ -628,6 +630,45 @@ void DemoGenerator::insertLot(qint64 lotId, int lines)
     const Situation lotSituation = pickSituation();
     for (int line = 0; line < lines && m_nextRequest <= m_targetRequests; ++line)
         insertRequest(lotId, header, m_random.chance(70) ? lotSituation : pickSituation());
+}
+
+// A lot of company 1 whose lines all await approval, each in the default
+// warehouse of its material (one of the company's), so the closing report prints
+// the lines that have an active stock record there.
+void DemoGenerator::insertExtraLot(int lines)
+{
+    std::vector<size_t> ofCompany;
+    for (size_t index : m_stockMaterials)
+        if (companyOfWarehouse(m_materials[index].warehouse) == 1 && !m_materials[index].directApplication)
+            ofCompany.push_back(index);
+    if (ofCompany.empty())
+        return;
+    const qint64 lotId = ++m_counts.lots;
+    RequestHeader header = pickHeader(1);
+    header.company = 1;
+    header.type = 1;
+    header.warehouse = 1;
+    header.serviceOrder = QVariant();
+    header.origin = QStringLiteral("L");
+    header.user = QLatin1String(kUserAll);
+    run(QStringLiteral("INSERT INTO talvo_mat__solicitacao_lote (id_solicitacao_lote, codigo_empresa, data_solicitacao,"
+                       " descricao, data_criacao, usuario_criacao, origem, tipo, codigo_almoxarifado, codigo_funcionario,"
+                       " prioridade) VALUES (?1, 1, ?2, ?3, ?4, ?5, 'L', 1, 1, ?6, 0)"),
+        {lotId, header.date, QStringLiteral("REPOSIÇÃO ANUAL, %1 ITENS").arg(lines), header.date + 0.4, header.user,
+         header.employee});
+    const double quantity = 10;
+    for (int line = 0; line < lines; ++line) {
+        const Material& material = m_materials[ofCompany[size_t(line) % ofCompany.size()]];
+        const qint64 number = m_nextRequest++;
+        run(QStringLiteral("INSERT INTO talvo_mat__solicitacao_compra (ano_solicitacao, numero_solicitacao,"
+                           " id_solicitacao_compra, id_solicitacao_lote, codigo_empresa, data, tipo, origem, forma,"
+                           " codigo_material, quantidade, codigo_unidade_medida, codigo_almoxarifado, codigo_funcionario,"
+                           " prioridade, aprovado, codigo_usuario, quantidade_sem_baixar, quantidade_baixada)"
+                           " VALUES (?1, ?2, ?2, ?3, 1, ?4, 1, 'L', 1, ?5, ?6, ?7, ?8, ?9, 0, 'P', ?10, ?6, 0)"),
+            {db::fromJulian(header.date).date().year(), number, lotId, header.date, material.code, quantity,
+             material.unit, material.warehouse, header.employee, header.user});
+    }
+    m_counts.requests = m_nextRequest - 1;
 }
 
 void DemoGenerator::insertSingleRequest()

@@ -46,6 +46,9 @@ public:
         // Size of the material catalogue (with its stock records, blocking history and
         // units in the usual proportions); 0 gives 500 per unit of scale.
         qint64 materials = 0;
+        // Extra lots of company 1 made after the others, one per entry with that
+        // many lines awaiting approval (the lot detail's benchmark: 2,000 and 20).
+        std::vector<int> extraLots;
     };
 
     struct Counts {
@@ -103,6 +106,7 @@ private:
     enum Situation { Awaiting, Approved, NotApproved, InPurchasing, Purchased, Incomplete, WrittenOff };
 
     void insertLot(qint64 lotId, int lines);
+    void insertExtraLot(int lines);
     void insertSingleRequest();
     void insertRequest(const QVariant& lotId, const RequestHeader& header, Situation situation);
     Situation pickSituation();

@@ -243,6 +243,20 @@ INSTANTIATE_TEST_SUITE_P(
                     "refused: ALTER TABLE ... MODIFY"}),
     caseName<Conformance>);
 
+// CAST AS NUMBER with a precision: a limit, as in Oracle. The casts used to pass
+// 12345.678 through NUMBER(6,2) untouched, so a query Oracle refuses ran here.
+INSTANTIATE_TEST_SUITE_P(
+    Casts, OracleConformance,
+    ::testing::Values(
+        Conformance{"a cast rounds to its scale", "SELECT CAST(1234.567 AS NUMBER(6,2)) FROM DUAL", "1234.57"},
+        Conformance{"a cast too large is refused", "SELECT CAST(12345.678 AS NUMBER(6,2)) FROM DUAL", "ORA-01438"},
+        Conformance{"a column too large for its cast", "SELECT CAST(valor * 100000 AS NUMBER(6,2)) FROM talvo.preco",
+                    "ORA-01438"},
+        Conformance{"a cast to a whole number", "SELECT CAST(2.5 AS NUMBER(3)) FROM DUAL", "3"},
+        Conformance{"a cast without precision keeps the value", "SELECT CAST(12345.678 AS NUMBER) FROM DUAL", "12345.678"},
+        Conformance{"a cast of null", "SELECT NVL(CAST(NULL AS NUMBER(6,2)), -1) FROM DUAL", "-1"}),
+    caseName<Conformance>);
+
 class DecimalFields : public EngineTest {
 protected:
     void SetUp() override

@@ -368,28 +368,42 @@ OracleFragment OracleTranslator::caseExpression(const OracleScope& scope)
 OracleFragment OracleTranslator::castExpression(const OracleScope& scope)
 {
     const OracleFragment head = take();
-    QString body = head.body + inOrder({expectSymbol("("), condition(scope).full(), expectWord("AS")});
+    const QString open = expectSymbol("(");
+    const QString value = condition(scope).full();
+    const QString as = expectWord("AS");
     const QString type = cur().upper();
     take();
+    QStringList sizes;
     if (atSymbol("(")) {
-        while (!atSymbol(")") && cur().kind != SqlTokenKind::End)
+        take();
+        while (!atSymbol(")") && cur().kind != SqlTokenKind::End) {
+            if (cur().kind == SqlTokenKind::Number || cur().isSymbol("*"))
+                sizes << cur().text;
+            else if (cur().isSymbol("-"))
+                sizes << QString();  // a negative scale: joined with its number below
             take();
+        }
         expectSymbol(")");
     }
-    FieldType fieldType;
+    if (sizes.size() == 3 && sizes[1].isEmpty())
+        sizes = {sizes[0], QLatin1Char('-') + sizes[2]};
+    const QString body = head.body + open + value + as;
     if (type == QLatin1String("VARCHAR2") || type == QLatin1String("VARCHAR") || type == QLatin1String("CHAR")) {
-        body += QStringLiteral(" TEXT");
-        fieldType = FieldType::Text;
+        return fragment(head.lead, body + QStringLiteral(" TEXT") + expectSymbol(")"), FieldType::Text);
     } else if (type == QLatin1String("NUMBER") || type == QLatin1String("NUMERIC") || type == QLatin1String("DECIMAL")) {
-        body += QStringLiteral(" NUMERIC");
-        fieldType = FieldType::Float;
+        // A precision is a limit, as in Oracle: a value that does not fit is refused
+        // (ORA-01438), never passed on as if the type had room for it.
+        if (!sizes.isEmpty() && sizes[0] != QLatin1String("*")) {
+            const QString scale = sizes.value(1, QStringLiteral("0"));
+            const QString call = QStringLiteral("oracle_cast_number(%1, %2, %3").arg(value, sizes[0], scale);
+            return fragment(head.lead, call + expectSymbol(")"), scale == QLatin1String("0") ? FieldType::Integer
+                                                                                            : FieldType::Float);
+        }
+        return fragment(head.lead, body + QStringLiteral(" NUMERIC") + expectSymbol(")"), FieldType::Float);
     } else if (type == QLatin1String("INTEGER") || type == QLatin1String("INT")) {
-        body += QStringLiteral(" INTEGER");
-        fieldType = FieldType::Integer;
-    } else {
-        unsupported(QStringLiteral("CAST AS %1").arg(type));
+        return fragment(head.lead, body + QStringLiteral(" INTEGER") + expectSymbol(")"), FieldType::Integer);
     }
-    return fragment(head.lead, body + expectSymbol(")"), fieldType);
+    unsupported(QStringLiteral("CAST AS %1").arg(type));
 }
 
 // EXTRACT(YEAR FROM d): SQLite's strftime reads Julian day numbers.

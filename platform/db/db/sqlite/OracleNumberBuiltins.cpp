@@ -278,6 +278,21 @@ void fitNumberFunction(sqlite3_context* context, int, Args argv)
     });
 }
 
+// CAST(x AS NUMBER(p,s)): x rounded to the scale, refused as Oracle refuses it
+// when it then needs more integer digits than the type has.
+void castNumberFunction(sqlite3_context* context, int argc, Args argv)
+{
+    numeric(context, argc, argv, [&] {
+        const int precision = int(sqlite3_value_int64(argv[1]));
+        const int scale = int(sqlite3_value_int64(argv[2]));
+        const Decimal rounded = decimalOf(argv[0]).rounded(scale);
+        if (rounded.integerDigits() > precision - scale)
+            throw oracleError(1438, QStringLiteral("value larger than specified precision allowed for this column"),
+                              ErrorCategory::Constraint);
+        return rounded;
+    });
+}
+
 // --- SUM and AVG -------------------------------------------------------------------
 
 struct SumState {
@@ -391,6 +406,7 @@ void registerOracleNumberBuiltins(SqliteConnection& connection)
     add(connection, "oracle_to_number", 1, 1, toNumberFunction);
     add(connection, "oracle_fit_text", 3, 3, fitTextFunction);
     add(connection, "oracle_fit_number", 3, 3, fitNumberFunction);
+    add(connection, "oracle_cast_number", 3, 3, castNumberFunction);
     addAggregate(connection, "oracle_sum", sumValue, finalValue<sumValue>);
     addAggregate(connection, "oracle_avg", avgValue, finalValue<avgValue>);
 }

@@ -1,0 +1,221 @@
+// The lot detail screen on a demo database (scale 1) with two extra lots of
+// company 1, of 2,000 and of 20 lines, in one run:
+//   1. opening the screen on the 2,000-line lot (rights, header, lines, the request
+//      form, the first lines painted) next to the line query stepped with the raw
+//      SQLite API, every row and column                        (goal: at most 1.3x);
+//   2. the closing report's cost per printed line for the 2,000-line lot next to
+//      that of the 20-line lot (the query, the layout and the PDF) (goal: at most 1.2x).
+//
+// The ratios compare CPU times: the machines it runs on are often shared, and the
+// work measured runs on the one thread.
+#include "purchasing/LotDetailSql.h"
+#include "purchasing/LotLineSql.h"
+#include "purchasing/RelatorioFechamento.h"
+#include "purchasing/TF_SolicitacaoCompraLote.h"
+#include "purchasing/TF_SolicitacaoCompraLoteDetalhe.h"
+#include "suite/DemoGenerator.h"
+#include "suite/SuiteInstaller.h"
+
+#include "db/Database.h"
+#include "db/Julian.h"
+#include "db/NativeStatement.h"
+#include "db/Query.h"
+#include "db/sqlite/SqliteConnection.h"
+#include "grid/TableView.h"
+#include "shared/U_TALVO.h"
+#include "ui/DateEdit.h"
+#include "ui/Form.h"
+#include "ui/MessageDlg.h"
+#include "ui/ModalResult.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace {
+
+db::Database* g_database = nullptr;
+QTemporaryDir* g_dir = nullptr;
+qint64 g_bigLot = 0;
+qint64 g_smallLot = 0;
+QDate g_lotDate;
+
+qint64 lotWithLines(int lines)
+{
+    db::Query query(QStringLiteral("Data_Base"));
+    query.sql().setText(QStringLiteral("select id_solicitacao_lote from talvo_mat.solicitacao_lote where descricao = :d"));
+    query.paramByName(QStringLiteral("d")).setAsString(QStringLiteral("REPOSIÇÃO ANUAL, %1 ITENS").arg(lines));
+    query.open();
+    return query.isEmpty() ? 0 : query.field(0).asInteger();
+}
+
+// The line query as the engine sends it, stepped on the engine's own connection.
+void BM_LineQueryRaw2000(benchmark::State& state)
+{
+    db::Query query(QStringLiteral("Data_Base"));
+    query.sql().setText(LotLineSql::solicitacaoCompra());
+    const QByteArray sent = g_database->prepare(query.sql().text())->sentText().toUtf8();
+    sqlite3* handle = dynamic_cast<db::SqliteConnection&>(g_database->native()).raw();
+    int rows = 0;
+    for (auto _ : state) {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(handle, sent.constData(), int(sent.size()), &statement, nullptr) != SQLITE_OK) {
+            state.SkipWithError(sqlite3_errmsg(handle));
+            return;
+        }
+        sqlite3_bind_double(statement, 1, double(g_bigLot));
+        const int columns = sqlite3_column_count(statement);
+        rows = 0;
+        while (sqlite3_step(statement) == SQLITE_ROW) {
+            for (int c = 0; c < columns; ++c) {
+                if (sqlite3_column_type(statement, c) == SQLITE_TEXT)
+                    benchmark::DoNotOptimize(sqlite3_column_text(statement, c));
+                else
+                    benchmark::DoNotOptimize(sqlite3_column_double(statement, c));
+            }
+            ++rows;
+        }
+        sqlite3_finalize(statement);
+    }
+    state.counters["rows"] = rows;
+}
+
+// The list on the lot's day, the lot opened in the detail screen as the list's
+// "Altera" does; timed from the opening to the first lines painted.
+void BM_OpenDetail2000(benchmark::State& state)
+{
+    std::unique_ptr<TF_SolicitacaoCompraLote, ui::Form::Deleter> list(ui::Form::create<TF_SolicitacaoCompraLote>());
+    list->show();
+    list->edtDataInicial->setDate(g_lotDate);
+    list->edtDataFinal->setDate(g_lotDate);
+    list->B_LocalizaClick(list.get());
+    if (!list->MainTable().locate(QStringLiteral("ID_SOLICITACAO_LOTE"), {double(g_bigLot)})) {
+        state.SkipWithError("the 2,000-line lot is not listed");
+        return;
+    }
+    TF_SolicitacaoCompraLoteDetalhe& detail = *list->F_SolicitacaoCompraLoteDetalhe;
+    int lines = 0;
+    for (auto _ : state) {
+        QTimer::singleShot(0, &detail, [&] {
+            benchmark::DoNotOptimize(detail.grab());
+            lines = detail.Q_SolicitacaoCompra().fetchedCount();
+            state.PauseTiming();
+            detail.closeForm();
+        });
+        detail.AlteraRegistro(list->MainTable());
+        state.ResumeTiming();
+    }
+    state.counters["lines fetched"] = lines;
+}
+
+// The closing report of a lot: its query opened and the PDF written, per printed line.
+void closingReport(benchmark::State& state, qint64 lot)
+{
+    db::Query data(QStringLiteral("Data_Base"));
+    data.sql().setText(LotDetailSql::relatorio());
+    LotDetailSql::declareRelatorioFields(data);
+    RelatorioFechamento report(data);
+    report.setLogoSource([] { return QImage(); });
+    const QString file = QDir(g_dir->path()).filePath(QStringLiteral("bench_%1.pdf").arg(lot));
+    int printed = 0;
+    for (auto _ : state) {
+        data.close();
+        data.paramByName(QStringLiteral("id_solicitacao_lote")).setAsInteger(lot);
+        data.open();
+        printed = data.recordCount();
+        report.exportPdf(file);
+        data.close();
+    }
+    state.counters["lines"] = printed;
+    state.counters["per line"] =
+        benchmark::Counter(double(printed), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void BM_Report2000(benchmark::State& state) { closingReport(state, g_bigLot); }
+void BM_Report20(benchmark::State& state) { closingReport(state, g_smallLot); }
+
+BENCHMARK(BM_LineQueryRaw2000)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_OpenDetail2000)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_Report20)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_Report2000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> times;
+    std::map<std::string, double> lines;
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs) {
+            // With --benchmark_repetitions the mean stands for the runs; other aggregates do not.
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "mean")
+                continue;
+            times[run.run_name.function_name] = run.GetAdjustedCPUTime();
+            const auto found = run.counters.find("lines");
+            if (found != run.counters.end())
+                lines[run.run_name.function_name] = found->second.value;
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    void print(const char* what, double r, double goal)
+    {
+        std::printf("%-66s %6.2f  (goal <= %.1f) %s\n", what, r, goal, r <= goal ? "ok" : "NOT MET");
+    }
+    double perLine(const char* name) { return lines[name] > 0 ? times[name] / lines[name] : 0; }
+};
+
+void openDatabase()
+{
+    static QTemporaryDir dir;
+    g_dir = &dir;
+    const QString file = dir.filePath(QStringLiteral("lot_detail.db"));
+    suite::DemoGenerator::Options options;
+    options.extraLots = {2000, 20};
+    std::printf("generating the demo database with lots of 2,000 and 20 lines...\n");
+    suite::DemoGenerator(options).createFile(file);
+    g_database = new db::Database(QStringLiteral("Data_Base"));
+    g_database->setDriverName(QStringLiteral("SQLITE"));
+    g_database->params() << QStringLiteral("SERVER NAME=%1").arg(file) << QStringLiteral("USER NAME=TALVO");
+    g_database->open();
+    g_bigLot = lotWithLines(2000);
+    g_smallLot = lotWithLines(20);
+    db::Query date(QStringLiteral("Data_Base"));
+    date.sql().setText(QStringLiteral("select data_solicitacao from talvo_mat.solicitacao_lote where id_solicitacao_lote = :id"));
+    date.paramByName(QStringLiteral("id")).setAsInteger(g_bigLot);
+    date.open();
+    g_lotDate = date.field(0).asDateTime().date();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    suite::SuiteInstaller::install();
+    openDatabase();
+    // Nothing is changed; a question at close is answered No rather than waited for.
+    ui::setMessageDlgInterceptor([](const ui::MessageDlgCall&) { return int(ui::mrNo); });
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("\n");
+    const double open = reporter.times["BM_LineQueryRaw2000"] > 0
+                            ? reporter.times["BM_OpenDetail2000"] / reporter.times["BM_LineQueryRaw2000"]
+                            : 0;
+    reporter.print("opening the 2,000-line lot, first lines shown / line query raw", open, 1.3);
+    const double small = reporter.perLine("BM_Report20");
+    const double perLine = small > 0 ? reporter.perLine("BM_Report2000") / small : 0;
+    reporter.print("closing report per printed line: 2,000-line lot / 20-line lot", perLine, 1.2);
+    benchmark::Shutdown();
+    delete g_database;
+    return 0;
+}
