@@ -110,7 +110,9 @@ TEST_F(LotDetailFixture, theRequestFormLivesWhileTheScreenIsShownAndAClosingCanc
 
 TEST_F(LotDetailFixture, modifyingALineReadsItAfreshAndComesBackToIt)
 {
-    const qint64 id = addLot(QStringLiteral("lot"), {{Situation::Awaiting}, {Situation::Awaiting}, {Situation::Awaiting}});
+    // Lines the line rules accept: a material requestable from warehouse 1.
+    const Line line{Situation::Awaiting, requestableMaterial(m_suite), 1};
+    const qint64 id = addLot(QStringLiteral("lot"), {line, line, line});
     inLot(QStringLiteral("lot"), [&](TF_SolicitacaoCompraLoteDetalhe& screen) {
         db::Query& lines = screen.Q_SolicitacaoCompra();
         lines.setRecNo(2);
@@ -123,6 +125,8 @@ TEST_F(LotDetailFixture, modifyingALineReadsItAfreshAndComesBackToIt)
             brandSeen = form.MainTable()->fieldByName(QStringLiteral("MARCA")).asString();
             modeSeen = form._modoOperacao;
             form.MainTable()->fieldByName(QStringLiteral("QUANTIDADE")).setAsFloat(7);
+            form.AdrockDBDateTimeEdit2->setDate(kDay.addDays(10));
+            form.MainTable()->fieldByName(QStringLiteral("PREVISAO_ENTREGA")).setAsDateTime(QDateTime(kDay.addDays(10), QTime()));
             form.Grava();
             form.closeForm();
         });
