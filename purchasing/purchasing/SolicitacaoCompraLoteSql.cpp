@@ -21,12 +21,21 @@ QString lotApproved(const QString& a)
     return QStringLiteral("%1.aprovado = 'S' and nvl(%1.numero_processo, 0) = 0 and ").arg(a) + counts(a);
 }
 QString lotRefused(const QString& a) { return QStringLiteral("%1.aprovado = 'N' and ").arg(a) + counts(a); }
-QString lotPurchasing(const QString& a)
+// The purchase order's number of a request: the view's column, unless the request
+// is read from its table (the lot's representative), where the order is joined.
+QString orderOf(const QString& a, const QString& order)
 {
-    return QStringLiteral("nvl(%1.numero_processo, 0) <> 0 and %1.ordem_compra = 0 and %1.aprovado <> 'N' and ").arg(a)
+    return order.isEmpty() ? a + QStringLiteral(".ordem_compra") : order;
+}
+QString lotPurchasing(const QString& a, const QString& order = {})
+{
+    return QStringLiteral("nvl(%1.numero_processo, 0) <> 0 and %2 = 0 and %1.aprovado <> 'N' and ").arg(a, orderOf(a, order))
            + counts(a);
 }
-QString lotPurchased(const QString& a) { return QStringLiteral("%1.ordem_compra > 0 and ").arg(a) + counts(a); }
+QString lotPurchased(const QString& a, const QString& order = {})
+{
+    return QStringLiteral("%1 > 0 and ").arg(orderOf(a, order)) + counts(a);
+}
 QString writtenOff(const QString& a) { return QStringLiteral(":utiliza_baixa = 1 and %1.data_baixa is not null").arg(a); }
 
 QString flag(const QString& condition) { return QStringLiteral("case when ") + condition + QStringLiteral(" then 1 else 0 end"); }
@@ -95,12 +104,16 @@ QString sumOf(const QString& condition)
 // situation, the materials of every line (code, '-', name, ';' and a carriage return,
 // cut to 2000 characters, every comma removed), and the key of the lot's
 // representative request, the first by its surrogate number, whose state colours
-// and filters the lot.
+// and filters the lot. A lot without requests the user may see has neither.
+//
+// The representative is read from the request table: it was chosen among the
+// requests the user may see, and the view's joins, per lot, cost as much as the
+// summary itself. Its purchase order is joined as the view joins it.
 QStringList lotSummary()
 {
     const QString v = QStringLiteral("v");
     return {
-        QStringLiteral("  join (select v.id_solicitacao_lote, count(*) quantidade,"),
+        QStringLiteral("  left join (select v.id_solicitacao_lote, count(*) quantidade,"),
         QStringLiteral("                    ") + sumOf(lotAwaiting(v)) + QStringLiteral(" aguardando,"),
         QStringLiteral("                    ") + sumOf(lotApproved(v)) + QStringLiteral(" aprovadas,"),
         QStringLiteral("                    ") + sumOf(lotRefused(v)) + QStringLiteral(" reprovadas,"),
@@ -113,35 +126,33 @@ QStringList lotSummary()
         QStringLiteral("               from talvo_mat.v_solicitacao_compra_usuario v"),
         QStringLiteral("               ") + lotsOfThePeriod(QStringLiteral("lp")),
         QStringLiteral("              group by v.id_solicitacao_lote) c on c.id_solicitacao_lote = l.id_solicitacao_lote"),
-        QStringLiteral("  join talvo_mat.v_solicitacao_compra_usuario r on r.id_solicitacao_compra = c.representante"),
+        QStringLiteral("  left join talvo_mat.solicitacao_compra r on r.id_solicitacao_compra = c.representante"),
+        QStringLiteral("  left join talvo_mat.ordem_compra roc on roc.ano_ordem_compra = r.ano_processo"),
+        QStringLiteral("    and roc.numero_ordem_compra = r.numero_processo and roc.situacao <> 'C'"),
     };
 }
 
+const QString kRepresentativeOrder = QStringLiteral("nvl(roc.numero_ordem_compra, 0)");
+
 // The columns of a lot row; a lot without requests the user may see has no
-// representative request and no summary.
-QStringList lotColumns(bool withRequests)
+// representative request and no summary: no state, no materials, counts of 0.
+QStringList lotColumns()
 {
-    const auto from = [withRequests](const char* column, const char* none) {
-        return QString::fromLatin1(withRequests ? column : none);
-    };
     return {
         QStringLiteral("select l.id_solicitacao_lote, l.codigo_empresa, l.id_solicitacao_lote chave_solicitacao,"),
         QStringLiteral("       to_number(to_char(l.data_solicitacao, 'YYYY')) ano_solicitacao,"),
         QStringLiteral("       l.id_solicitacao_lote numero_solicitacao, l.data_solicitacao, l.descricao, l.origem,"),
         QStringLiteral("       'Lote' desc_origem, l.tipo, decode(l.tipo, 1, 'Estoque', 2, 'Aplicação Direta') desc_tipo,"),
-        QStringLiteral("       %1 materiais, l.data_fechamento, l.usuario_fechamento, %2 data_aprovacao,")
-            .arg(from("c.materiais", "null"), from("r.data_aprovacao", "null")),
-        QStringLiteral("       %1 usuario_aprovacao, l.data_criacao, l.usuario_criacao, %2 ordem_compra,")
-            .arg(from("r.autorizante", "null"), from("r.ordem_compra", "null")),
-        QStringLiteral("       %1 aprovado, %2 data_baixa, %3 numero_processo, e.razao_social,")
-            .arg(from("nvl(r.aprovado, 'I')", "'I'"), from("r.data_baixa", "null"), from("r.numero_processo", "null")),
-        QStringLiteral("       l.codigo_almoxarifado, a.nome descricao_almoxarifado, l.codigo_funcionario,"),
+        QStringLiteral("       c.materiais materiais, l.data_fechamento, l.usuario_fechamento, r.data_aprovacao data_aprovacao,"),
+        QStringLiteral("       r.autorizante usuario_aprovacao, l.data_criacao, l.usuario_criacao,"),
+        QStringLiteral("       case when r.id_solicitacao_compra is null then null else ") + kRepresentativeOrder
+            + QStringLiteral(" end ordem_compra,"),
+        QStringLiteral("       nvl(r.aprovado, 'I') aprovado, r.data_baixa data_baixa, r.numero_processo numero_processo,"),
+        QStringLiteral("       e.razao_social, l.codigo_almoxarifado, a.nome descricao_almoxarifado, l.codigo_funcionario,"),
         QStringLiteral("       f.nome nome_funcionario, l.sequencial_ordem_servico, l.uso_interno,"),
-        QStringLiteral("       %1 quantidade_solicitacao, %2 aguardando_aprovacao, %3 aprovadas, %4 reprovadas,")
-            .arg(from("c.quantidade", "0"), from("c.aguardando", "0"), from("c.aprovadas", "0"),
-                 from("c.reprovadas", "0")),
-        QStringLiteral("       %1 em_compras, %2 compradas, %3 baixadas,")
-            .arg(from("c.em_compras", "0"), from("c.compradas", "0"), from("c.baixadas", "0")),
+        QStringLiteral("       nvl(c.quantidade, 0) quantidade_solicitacao, nvl(c.aguardando, 0) aguardando_aprovacao,"),
+        QStringLiteral("       nvl(c.aprovadas, 0) aprovadas, nvl(c.reprovadas, 0) reprovadas, nvl(c.em_compras, 0) em_compras,"),
+        QStringLiteral("       nvl(c.compradas, 0) compradas, nvl(c.baixadas, 0) baixadas,"),
         QStringLiteral("       l.codigo_empresa || ' - ' || e.razao_social descricao_empresa, l.prioridade,"),
         QStringLiteral("       null id_solicitacao_compra,"),
         QStringLiteral("       case when l.usuario_fechamento is not null and l.data_fechamento is not null"),
@@ -158,37 +169,22 @@ const QString kLotPeriod =
     QStringLiteral(" where l.codigo_empresa = decode(:codigo_empresa, 0, l.codigo_empresa, :codigo_empresa)\n"
                    "   and l.data_solicitacao between :data_inicial and :data_final + 0.99999");
 
-// Lots with requests, listed by the situation of their representative request.
-// (Inner joins: the database then reads the one representative request by its key
-// instead of the whole view.)
-QStringList lotsWithRequests()
+// The lots of the period, listed by the situation of their representative
+// request; a lot without one (no requests the user may see, or a representative
+// not yet sent for approval) is listed under "Incompletas".
+QStringList lots()
 {
     const QString r = QStringLiteral("r");
-    QStringList lines = lotColumns(true);
+    QStringList lines = lotColumns();
     lines << lotSummary();
     lines << kLotPeriod
           << QStringLiteral("   and ((:aguardando = 'S' and ") + lotAwaiting(r) + QStringLiteral(")")
           << QStringLiteral("     or (:aprovada = 'S' and ") + lotApproved(r) + QStringLiteral(")")
           << QStringLiteral("     or (:nao_aprovada = 'S' and ") + lotRefused(r) + QStringLiteral(")")
-          << QStringLiteral("     or (:em_compra = 'S' and ") + lotPurchasing(r) + QStringLiteral(")")
-          << QStringLiteral("     or (:comprada = 'S' and ") + lotPurchased(r) + QStringLiteral(")")
+          << QStringLiteral("     or (:em_compra = 'S' and ") + lotPurchasing(r, kRepresentativeOrder) + QStringLiteral(")")
+          << QStringLiteral("     or (:comprada = 'S' and ") + lotPurchased(r, kRepresentativeOrder) + QStringLiteral(")")
           << QStringLiteral("     or (:incompleta = 'S' and nvl(r.aprovado, 'I') = 'I'))");
     return lines;
-}
-
-// Lots without requests: incomplete, listed only under "Incompletas".
-QStringList lotsWithoutRequests()
-{
-    QStringList lines = lotColumns(false);
-    lines << kLotPeriod << QStringLiteral("   and :incompleta = 'S'")
-          << QStringLiteral("   and not exists (select 1 from talvo_mat.v_solicitacao_compra_usuario w"
-                            " where w.id_solicitacao_lote = l.id_solicitacao_lote)");
-    return lines;
-}
-
-QStringList lots()
-{
-    return lotsWithRequests() << QStringLiteral("union all") << lotsWithoutRequests();
 }
 
 } // namespace
