@@ -6,6 +6,7 @@
 #include "db/Database.h"
 #include "db/FaultHook.h"
 #include "db/Field.h"
+#include "ui/ModalResult.h"
 #include "ui/SpeedButton.h"
 
 namespace {
@@ -71,6 +72,38 @@ TEST_F(RequestFormFaults, EveryStepOfASaveFailsInTurnAndTheNextSaveGoesThrough)
             f.Grava();
         });
         EXPECT_EQ(storedBrand(key), QStringLiteral("MARCA %1").arg(failing)) << "the next save did not go through";
+    }
+}
+
+// Deleting a request: its statement, then its commit, refused in turn. The
+// request stays stored and in the caller's query; the next delete goes through.
+TEST_F(RequestFormFaults, ADeleteRefusedAtAnyStepKeepsTheRequest)
+{
+    const auto count = [&](const std::pair<qint64, qint64>& key) {
+        return suite
+            .nativeValue(QStringLiteral("select count(*) from talvo_mat__solicitacao_compra where ano_solicitacao = ?1"
+                                        " and numero_solicitacao = ?2"),
+                         {key.first, key.second})
+            .toInt();
+    };
+    for (const bool failCommit : {false, true}) {
+        SCOPED_TRACE(failCommit ? "commit" : "statement");
+        const auto key = requestWhere(QStringLiteral("s.codigo_empresa = 1 and s.id_solicitacao_lote is null"
+                                                     " and ifnull(s.aprovado, 'P') <> 'S'"));
+        openRequest(key.first, key.second);
+        form->vOrigem = QStringLiteral("P");
+        driver.answer(ui::mrYes);
+        if (failCommit)
+            db::FaultHook::failCommit(*database);
+        else
+            db::FaultHook::failStatement(*database, 1);
+        EXPECT_THROW(form->ExcluiRegistro(query), std::exception);
+        db::FaultHook::disarm(*database);
+        EXPECT_EQ(count(key), 1) << "deleted although the delete failed";
+        EXPECT_FALSE(database->inTransaction());
+        driver.answer(ui::mrYes);
+        form->ExcluiRegistro(query);
+        EXPECT_EQ(count(key), 0) << "the next delete did not go through";
     }
 }
 
