@@ -2,6 +2,7 @@
 // operator on text, number and date columns, the refusals and their messages,
 // hostile values matched literally, and the list query's own parts (parameters,
 // ordering) kept across the rewrite.
+#include "db/FaultHook.h"
 #include "db/Database.h"
 #include "db/Param.h"
 #include "db/Query.h"
@@ -185,6 +186,34 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"column that is not the query's", {"E", "NOME\" = 'x' OR \"ID", "IGUAL", "1", ""}},
         RefusalCase{"column of the table outside the select", {"E", "ROWID", "IGUAL", "1", ""}},
         RefusalCase{"operator that is not in the table", {"E", "NOME", "= 1 OR 1 =", "1", ""}}));
+
+// The database refusing the trial itself (a lost connection, a locked file): the
+// same one message, the list as it was, and the next run filters.
+TEST(FilterTrial, RefusedByTheDatabaseLeavesTheListAloneAndTheNextRunFilters)
+{
+    const FilterCriterion beta{"E", "NOME", "IGUAL", "Beta", ""};
+    int statements = 0;
+    {
+        FilterFixture counting;
+        db::FaultHook::count(*counting.m_database);
+        ASSERT_TRUE(counting.apply({beta}));
+        statements = db::FaultHook::statementsSince(*counting.m_database);
+        db::FaultHook::disarm(*counting.m_database);
+    }
+    ASSERT_GE(statements, 2);  // ... the trial, then the list opened with the filter
+    FilterFixture f;
+    const QStringList before = f.list->sql().lines();
+    db::FaultHook::failStatement(*f.m_database, statements - 1);
+    EXPECT_NO_THROW(f.apply({beta}));
+    db::FaultHook::disarm(*f.m_database);
+    EXPECT_FALSE(f.dialog->OK);
+    EXPECT_EQ(f.driver.dialogTexts(), QStringList{QStringLiteral("Erro no Critério de Seleção!")});
+    EXPECT_EQ(f.list->sql().lines(), before);
+    EXPECT_EQ(f.ids(), (QList<int>{1, 2, 3, 4, 5}));
+    f.dialog = std::make_unique<TF_FiltroGlobal2>();
+    EXPECT_TRUE(f.apply({beta}));
+    EXPECT_EQ(f.ids(), (QList<int>{2}));
+}
 
 struct DateCase {
     const char* what;
