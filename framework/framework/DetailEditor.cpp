@@ -101,8 +101,9 @@ void DetailEditor::showReadingOnly(const QList<QWidget*>& buttons, const QList<Q
 void DetailEditor::runInTransaction(const std::function<void()>& work, const std::function<void()>& onFailure)
 {
     try {
-        // The caller's open transaction is joined and ended here, as the save of
-        // the original did; the guard rolls back before onFailure runs.
+        // The caller's open transaction is joined and ended here, so the save is
+        // one unit with what the caller began; the guard rolls back before
+        // onFailure runs.
         db::Transaction transaction(mainTable()->database(), db::Transaction::Joined::TakeOver);
         work();
         transaction.commit();

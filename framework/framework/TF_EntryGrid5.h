@@ -106,7 +106,7 @@ public:
     QVBoxLayout* clientLayout() const { return m_client.layout; }
 
     // New, change and delete run the detail form's operations on MainTable;
-    // without a detail form they do nothing, as in the original base.
+    // without a detail form they do nothing: a list may be read-only.
     void setDetailForm(framework::DetailOperations* detail) { m_detail = detail; }
     framework::DetailOperations* detailForm() const { return m_detail; }
     // The grid of the list: it shows MainTable (unless it was given another data

@@ -40,9 +40,8 @@ class ToolBar;
 // operators come from a fixed table; every value is a bound parameter typed by
 // its column (FilterClause).
 //
-// The criteria rows live only in Q_Criterio's cache. The control grid of the
-// original (one row of five controls per criterion) is a read-only grid of the
-// criteria with one row of bound controls under it, editing the current one.
+// The criteria rows live only in Q_Criterio's cache. They show in a read-only
+// grid, with one row of bound controls under it that edits the current one.
 class TF_FiltroGlobal2 : public ui::Form {
     Q_OBJECT
 public:

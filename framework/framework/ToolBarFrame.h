@@ -24,8 +24,8 @@ namespace framework {
 // A form builds one in its constructor and keeps the parts in its own fields,
 // under the names its screens know.
 //
-// Buttons are 65 x 40 by default: the original's 26-pixel height cannot show a
-// glyph above a caption at today's font sizes; the bar grows with them.
+// Buttons are 65 x 40 by default: a 26-pixel height cannot show a glyph above a
+// caption at today's font sizes; the bar grows with them.
 class ToolBarFrame {
 public:
     static constexpr int kButtonWidth = 65;

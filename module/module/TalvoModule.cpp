@@ -78,8 +78,8 @@ void TalvoModule::load()
     m_loaded = true;
 }
 
-// The original module had formatting settings of its own; here the engine's are
-// one per process, shared with the host. So the module puts its date format in
+// The module reads and writes dates as dd/mm/yyyy whatever the host uses; the
+// engine's formatting settings are one per process, shared with the host. So the module puts its date format in
 // force while it is loaded (the host's own code running meanwhile sees it too)
 // and gives the host its settings back, whole, when it is released.
 void TalvoModule::takeFormatSettings()
@@ -99,7 +99,8 @@ void TalvoModule::giveBackFormatSettings()
 
 void TalvoModule::createGlobals()
 {
-    // In the order of the original load step.
+    // The shared dialogs first, then the data module; freeGlobals releases them
+    // in the same order.
     F_PesquisaGlobal = adopt(ui::Form::create<TF_PesquisaGlobal>());
     F_PesquisaGlobal2 = adopt(ui::Form::create<TF_PesquisaGlobal2>());
     F_PesquisaGlobal5 = adopt(ui::Form::create<TF_PesquisaGlobal5>());

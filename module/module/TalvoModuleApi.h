@@ -1,9 +1,8 @@
 #pragma once
 
 // The three functions the suite's host calls by name after loading the module
-// (dlopen/dlsym). The original host passed the first three arguments in registers;
-// here the platform's C calling convention plays that part, so these prototypes
-// are the whole contract. None returns a value; failures propagate as C++
+// (dlopen/dlsym). Arguments travel by the platform's C calling convention, so
+// these prototypes are the whole contract. None returns a value; failures propagate as C++
 // exceptions to the host's call (host and module share the C++ runtime).
 
 // The module library exports these three and nothing else: everything else is

@@ -28,7 +28,8 @@ public:
     static QColor purchasing() { return colourOf(Situation::Purchasing); }
     static QColor purchased() { return colourOf(Situation::Purchased); }
 
-    // 6956042 of the original platform (0x00BBGGRR): the selected row, white on it.
+    // 6956042 in the suite's colour notation (0x00BBGGRR): the selected row,
+    // white on it.
     static QColor selectionBackground();
     // A number of the row as the rule reads it: empty or not a number is 0.
     static double number(const QVariant& value);

@@ -39,8 +39,8 @@ public:
     grid::TableView* cxGrid1;
     db::Query Q_Inconsistencia;
     db::DataSource DS_Inconsistencia;
-    // Prints the rows of Q_Inconsistencia (the original's pipeline Q_Relatorio
-    // over DS_Inconsistencia is the report's data set here).
+    // Prints the rows of Q_Inconsistencia: the report's data set is
+    // DS_Inconsistencia's query.
     report::Report Relatorio;
     report::Label* pplbEmpresa = nullptr;
     report::Label* pplbPeriodo = nullptr;

@@ -40,19 +40,19 @@ LotLineHarness::~LotLineHarness()
     lot.close();
 }
 
-qint64 LotLineHarness::addMaterial(const MaterialSpec& spec)
+qint64 LotLineHarness::addMaterial(const MaterialTraits& traits)
 {
     const qint64 code = value(QStringLiteral("select max(codigo_material) + 1 from talvo_mat__material")).toLongLong();
     exec(QStringLiteral("insert into talvo_mat__material (codigo_material, nome, codigo_familia, codigo_grupo,"
                                     " codigo_almoxarifado, codigo_identificacao, codigo_unidade_medida, aplicacao_direta,"
                                     " tipo_material, situacao, data_visto) values (?1, ?2, ?3, ?4, 1, ?5, 'UN', ?6, 'M', 'L', ?7)"),
-                     {code, QStringLiteral("MATERIAL DE LINHA %1").arg(code), spec.familia, spec.grupo, spec.identificacao,
-                      spec.aplicacaoDireta, spec.visto ? QVariant(db::toJulian(db::wallClock(kLotDay.addDays(-30)))) : QVariant()});
-    if (spec.stockInWarehouse)
+                     {code, QStringLiteral("MATERIAL DE LINHA %1").arg(code), traits.familia, traits.grupo, traits.identificacao,
+                      traits.aplicacaoDireta, traits.visto ? QVariant(db::toJulian(db::wallClock(kLotDay.addDays(-30)))) : QVariant()});
+    if (traits.stockInWarehouse)
         exec(QStringLiteral("insert into talvo_mat__estoque (codigo_material, codigo_almoxarifado, ativo)"
                                         " values (?1, 1, 1)"),
                          {code});
-    if (spec.defaultUnit)
+    if (traits.defaultUnit)
         exec(QStringLiteral("insert into talvo_mat__conversao_unidade (codigo_material, unidade_medida_conversao,"
                                         " fator, unidade_default) values (?1, 'UN', 1, 1)"),
                          {code});
@@ -61,7 +61,7 @@ qint64 LotLineHarness::addMaterial(const MaterialSpec& spec)
 
 qint64 LotLineHarness::addMaterial()
 {
-    return addMaterial(MaterialSpec{});
+    return addMaterial(MaterialTraits{});
 }
 
 qint64 LotLineHarness::openLot(int tipo, const QDate& date, int almoxarifado, const QVariant& requester)

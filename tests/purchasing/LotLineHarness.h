@@ -26,7 +26,7 @@ protected:
     using Step = std::function<void(TF_Detalhe_Solicitacao_Compra_Usuario&)>;
 
     // A material that passes every rule in warehouse 1 of company 1, unless told.
-    struct MaterialSpec {
+    struct MaterialTraits {
         int familia = 1;
         int grupo = 3;
         QVariant identificacao = 1;  // 1: confirma 0, compra 1; 2: confirma 1
@@ -49,7 +49,7 @@ protected:
     LotLineHarness();
     ~LotLineHarness() override;
 
-    qint64 addMaterial(const MaterialSpec& spec);
+    qint64 addMaterial(const MaterialTraits& traits);
     qint64 addMaterial();
     // A lot of company 1 (requester 1, warehouse 1 unless told), opened with its lines.
     qint64 openLot(int tipo, const QDate& date = kLotDay, int almoxarifado = 1, const QVariant& requester = 1);

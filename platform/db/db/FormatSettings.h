@@ -5,8 +5,7 @@
 namespace db {
 
 // Process-wide formatting settings used wherever a value is turned into text or
-// parsed from text with the default settings (as the original platform's global
-// format settings). The module sets shortDateFormat to "dd/mm/yyyy" at load.
+// parsed from text with the default settings, one set for the whole process. The module sets shortDateFormat to "dd/mm/yyyy" at load.
 // Format patterns use the classic picture syntax: dd mm yyyy hh nn ss for dates,
 // "#,##0.00" style for numbers (',' = thousands, '.' = decimal point in the pattern).
 struct FormatSettings {

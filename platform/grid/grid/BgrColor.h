@@ -4,7 +4,7 @@
 
 namespace grid {
 
-// Colours of the screens are written as the original platform's colour numbers:
+// Colours of the screens are written as the suite's colour numbers:
 // 0x00BBGGRR, blue in the high byte (6956042 is red 10, green 36, blue 106).
 inline QColor colorFromBgr(int bgr)
 {

@@ -9,7 +9,7 @@ class QWidget;
 namespace ui {
 
 // What every focusable control of the platform adds to its Qt widget: enter and
-// exit handlers and key handlers, with the original platform's rules:
+// exit handlers and key handlers, with the suite's rules:
 //
 // - Leaving a control (Tab, click elsewhere, focus set by code) first writes
 //   what was typed into a data-aware control to its field, then runs onExit. A

@@ -15,11 +15,11 @@ class Control;
 class PopupMenu;
 
 // The base of every screen: a window shown modally (showModal returns its modal
-// result) or modeless (show), with the original platform's events.
+// result) or modeless (show), with the suite's form events.
 //
 // Handlers. Events are slots holding one handler each (onShow, onClose ...). A
 // framework form binds its slots in its constructor to member functions named
-// after the original handlers (FormShow, B_SairClick ...), declared virtual. A
+// after the screens' handlers (FormShow, B_SairClick ...), declared virtual. A
 // derived screen extends one by overriding that function and calling the base
 // version first:
 //     void FormShow(QObject* sender) override { TF_DetailGrid5::FormShow(sender); ... }
@@ -43,8 +43,8 @@ class PopupMenu;
 // Closing. closeForm() (and the window's close button) asks onCloseQuery, then
 // runs onClose with the close action (Hide for a modal form; a handler may set
 // None to keep the form open, or Free). A modal form closes when its modal
-// result is set: after the current handler returns, as the original's modal
-// loop did.
+// result is set: after the current handler returns, so the handler finishes
+// its work first.
 class Form : public QDialog {
     Q_OBJECT
     Q_CLASSINFO("TalvoKind", "TForm")
@@ -94,7 +94,7 @@ public:
     bool isShowingModal() const { return m_showingModal; }
     int modalResult() const { return m_modalResult; }
     void setModalResult(int result);
-    // The original's Close: a modal form gets the Cancel result; a modeless one
+    // Close: a modal form gets the Cancel result; a modeless one
     // runs the close sequence now (exceptions propagate) and hides or frees itself.
     void closeForm();
     void free();

@@ -21,7 +21,7 @@ public:
 
     QKeySequence shortCut() const { return m_shortCut; }
     void setShortCut(const QKeySequence& shortCut);
-    // Enter and keypad Enter are one key, as on the original platform.
+    // Enter and keypad Enter are one key: users press either.
     bool matches(QKeyCombination key) const;
 
     // Runs the click handler when the item is enabled; exceptions propagate.

@@ -29,15 +29,16 @@ QMessageBox::Icon iconOf(MsgDlgType type)
     return QMessageBox::NoIcon;
 }
 
-struct ButtonSpec {
+struct ButtonEntry {
     MsgDlgBtn button;
     const char* caption;
     QMessageBox::ButtonRole role;
     int result;
 };
 
-// Left to right as the original dialogs place them.
-const ButtonSpec kButtons[] = {
+// Left to right, as the suite's dialogs have always placed them: users find
+// "Sim" first.
+const ButtonEntry kButtons[] = {
     {MsgDlgBtn::Yes, "&Sim", QMessageBox::YesRole, mrYes},
     {MsgDlgBtn::No, "&Não", QMessageBox::NoRole, mrNo},
     {MsgDlgBtn::Ok, "OK", QMessageBox::AcceptRole, mrOk},
@@ -64,7 +65,7 @@ int runBox(const MessageDlgCall& call)
                     QApplication::activeWindow());
     const MsgDlgButtons buttons = call.buttons ? call.buttons : MsgDlgButtons(MsgDlgBtn::Ok);
     QHash<QAbstractButton*, int> results;
-    for (const ButtonSpec& entry : kButtons) {
+    for (const ButtonEntry& entry : kButtons) {
         if (!buttons.testFlag(entry.button))
             continue;
         QPushButton* button = box.addButton(QString::fromUtf8(entry.caption), entry.role);

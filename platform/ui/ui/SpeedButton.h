@@ -17,8 +17,8 @@ public:
     explicit SpeedButton(QWidget* parent, const QString& name = {}, const QString& caption = {});
 
     NotifyEvent onClick;
-    // Runs the click handler now, whatever the enabled state (as the original's
-    // Click); exceptions propagate.
+    // Runs the click handler now, whatever the enabled state (code may click a
+    // button the user cannot); exceptions propagate.
     void performClick();
 };
 
