@@ -1,5 +1,7 @@
 #include "framework/DetailEditor.h"
 
+#include "framework/Finally.h"
+
 #include "db/Database.h"
 #include "db/Query.h"
 #include "db/SilentAbort.h"
@@ -13,19 +15,6 @@
 #include "ui/SpeedButton.h"
 
 namespace framework {
-
-namespace {
-
-// Runs a step when leaving a scope, also when the scope throws.
-template <typename F>
-struct Finally {
-    F step;
-    ~Finally() { step(); }
-};
-template <typename F>
-Finally(F) -> Finally<F>;
-
-} // namespace
 
 DetailEditor::DetailEditor(ui::Form& form) : m_form(form) {}
 
@@ -63,7 +52,7 @@ void DetailEditor::discardChanges()
 
 void DetailEditor::showEditing()
 {
-    Finally dropUnsaved{[this] { cancelPendingEdit(); }};
+    Finally dropUnsaved([this] { cancelPendingEdit(); });
     m_form.showModal();
 }
 
@@ -79,14 +68,14 @@ void DetailEditor::showReadingOnly(const QList<QWidget*>& buttons, const QList<Q
         itemStates << item->isEnabled();
     db::Query* table = mainTable();
     const bool wasReadOnly = table->isReadOnly();
-    Finally giveBack{[&] {
+    Finally giveBack([&] {
         m_readingOnly = false;
         table->setReadOnly(wasReadOnly);
         for (int i = 0; i < buttons.size(); ++i)
             buttons[i]->setEnabled(enableAfter || buttonStates[i]);
         for (int i = 0; i < items.size(); ++i)
             items[i]->setEnabled(enableAfter || itemStates[i]);
-    }};
+    });
     m_readingOnly = true;
     table->setReadOnly(true);
     for (QWidget* button : buttons)
@@ -172,12 +161,12 @@ void DetailEditor::finishFocusedEdit(bool onlyDataAwareEdits)
         return;
     // Taken off so leaving the control does not run it a second time.
     ui::NotifyEvent taken = edit ? std::exchange(edit->onExit, nullptr) : nullptr;
-    Finally giveBack{[&] {
+    Finally giveBack([&] {
         if (edit)
             edit->onExit = taken;
         if (focused && ui::canFocus(focused))
             focused->setFocus(Qt::OtherFocusReason);
-    }};
+    });
     m_form.setActiveControl(nullptr);
     if (taken)
         taken(focused);

@@ -8,6 +8,7 @@
 #include "db/UpdateSql.h"
 #include "framework/DBComboBox.h"
 #include "framework/FilterClause.h"
+#include "framework/QueryCloser.h"
 #include "framework/TitleSort.h"
 #include "framework/ToolBarFrame.h"
 #include "grid/TableView.h"
@@ -40,18 +41,6 @@ const QString kCriteriaSql = QStringLiteral(
 
 const QStringList kColumns{QStringLiteral("CONECTOR"), QStringLiteral("CAMPO"), QStringLiteral("OPERADOR"),
                            QStringLiteral("VALOR1"), QStringLiteral("VALOR2")};
-
-// Closes a query however the trial ends.
-struct Closer {
-    db::Query& query;
-    ~Closer()
-    {
-        try {
-            query.close();
-        } catch (...) {
-        }
-    }
-};
 
 } // namespace
 
@@ -406,7 +395,7 @@ void TF_FiltroGlobal2::aplicaFiltro(db::Query& MTable)
 // of the marker ...) is a refusal of the criteria, not a database error.
 bool TF_FiltroGlobal2::trialOpens(const QStringList& lines, const framework::FilterClause& clause, bool anyCriterion)
 {
-    Closer closer{*m_qryTeste};
+    QueryCloser closer{*m_qryTeste};
     try {
         m_qryTeste->close();
         QStringList trial = lines;

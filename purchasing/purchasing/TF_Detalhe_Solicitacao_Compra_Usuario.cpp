@@ -1,5 +1,7 @@
 #include "purchasing/TF_Detalhe_Solicitacao_Compra_Usuario.h"
 
+#include "purchasing/CodeRow.h"
+
 #include "purchasing/AttachmentTexts.h"
 #include "purchasing/RequestAccountRules.h"
 #include "purchasing/RequestAttachments.h"
@@ -90,33 +92,6 @@ TF_Detalhe_Solicitacao_Compra_Usuario::~TF_Detalhe_Solicitacao_Compra_Usuario() 
 
 // --- layout -----------------------------------------------------------------
 
-ui::SpeedButton* TF_Detalhe_Solicitacao_Compra_Usuario::lookupButton(QWidget* parent, const QString& name)
-{
-    auto* button = new ui::SpeedButton(parent, name, QStringLiteral("..."));
-    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    button->setFixedSize(26, 24);
-    return button;
-}
-
-QWidget* TF_Detalhe_Solicitacao_Compra_Usuario::codeRow(ui::DBEdit* box, ui::SpeedButton* button, QWidget* name)
-{
-    auto* row = new QWidget(box->parentWidget());
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    box->setParent(row);
-    button->setParent(row);
-    box->setFixedWidth(90);
-    layout->addWidget(box);
-    layout->addWidget(button);
-    if (name) {
-        name->setParent(row);
-        layout->addWidget(name, 1);
-    } else {
-        layout->addStretch(1);
-    }
-    return row;
-}
-
 void TF_Detalhe_Solicitacao_Compra_Usuario::buildHeader()
 {
     Panel1 = new ui::Panel(clientArea(), QStringLiteral("Panel1"));
@@ -129,10 +104,10 @@ void TF_Detalhe_Solicitacao_Compra_Usuario::buildHeader()
     grid->addWidget(AdrockDBRadioGroup1, 0, 0, 2, 1);
     lblEmpresa = new ui::Label(Panel1, QStringLiteral("lblEmpresa"), QStringLiteral("Empresa"));
     DBEdit1 = new ui::DBEdit(Panel1, QStringLiteral("DBEdit1"));
-    b_Empresa = lookupButton(Panel1, QStringLiteral("b_Empresa"));
+    b_Empresa = CodeRow::lookupButton(Panel1, QStringLiteral("b_Empresa"));
     DBTxtEmpresa = new ui::DBText(Panel1, QStringLiteral("DBTxtEmpresa"));
     grid->addWidget(lblEmpresa, 0, 1);
-    grid->addWidget(codeRow(DBEdit1, b_Empresa, DBTxtEmpresa), 0, 2, 1, 3);
+    grid->addWidget(CodeRow::build(DBEdit1->parentWidget(), DBEdit1, b_Empresa, DBTxtEmpresa), 0, 2, 1, 3);
     lblSolicitacao = new ui::Label(Panel1, QStringLiteral("lblSolicitacao"), QStringLiteral("Solicitação"));
     DBEdit8 = new ui::DBEdit(Panel1, QStringLiteral("DBEdit8"));
     DBEdit7 = new ui::DBEdit(Panel1, QStringLiteral("DBEdit7"));
@@ -174,15 +149,15 @@ void TF_Detalhe_Solicitacao_Compra_Usuario::buildGeneralTab()
         grid->addWidget(content, row, 1);
     };
     DBEdit13 = new ui::DBEdit(TabGeral, QStringLiteral("DBEdit13"));
-    B_Almoxarifado = lookupButton(TabGeral, QStringLiteral("B_Almoxarifado"));
+    B_Almoxarifado = CodeRow::lookupButton(TabGeral, QStringLiteral("B_Almoxarifado"));
     DBTxtAlmoxarifado = new ui::DBText(TabGeral, QStringLiteral("DBTxtAlmoxarifado"));
     addRow(0, lblAlmoxarifado, QStringLiteral("lblAlmoxarifado"), QStringLiteral("Almoxarifado"),
-           codeRow(DBEdit13, B_Almoxarifado, DBTxtAlmoxarifado));
+           CodeRow::build(DBEdit13->parentWidget(), DBEdit13, B_Almoxarifado, DBTxtAlmoxarifado));
     DBEdit2 = new ui::DBEdit(TabGeral, QStringLiteral("DBEdit2"));
-    SpeedButton6 = lookupButton(TabGeral, QStringLiteral("SpeedButton6"));
+    SpeedButton6 = CodeRow::lookupButton(TabGeral, QStringLiteral("SpeedButton6"));
     DBTxtMaterial = new ui::DBText(TabGeral, QStringLiteral("DBTxtMaterial"));
     addRow(1, lblMaterial, QStringLiteral("lblMaterial"), QStringLiteral("Material"),
-           codeRow(DBEdit2, SpeedButton6, DBTxtMaterial));
+           CodeRow::build(DBEdit2->parentWidget(), DBEdit2, SpeedButton6, DBTxtMaterial));
     auto* familyGroup = new QWidget(TabGeral);
     auto* fg = new QHBoxLayout(familyGroup);
     fg->setContentsMargins(0, 0, 0, 0);
@@ -223,15 +198,15 @@ void TF_Detalhe_Solicitacao_Compra_Usuario::buildGeneralTab()
     q->addWidget(AdrockDBDateTimeEdit2);
     addRow(4, lblQuantidade, QStringLiteral("lblQuantidade"), QStringLiteral("Qtde"), quantity);
     DBEdit11 = new ui::DBEdit(TabGeral, QStringLiteral("DBEdit11"));
-    b_usuario = lookupButton(TabGeral, QStringLiteral("b_usuario"));
+    b_usuario = CodeRow::lookupButton(TabGeral, QStringLiteral("b_usuario"));
     DBTxtSolicitante = new ui::DBText(TabGeral, QStringLiteral("DBTxtSolicitante"));
     addRow(5, lblSolicitante, QStringLiteral("lblSolicitante"), QStringLiteral("Solicitante"),
-           codeRow(DBEdit11, b_usuario, DBTxtSolicitante));
+           CodeRow::build(DBEdit11->parentWidget(), DBEdit11, b_usuario, DBTxtSolicitante));
     edtOrdemServico = new ui::DBEdit(TabGeral, QStringLiteral("edtOrdemServico"));
-    btnOrdemServico = lookupButton(TabGeral, QStringLiteral("btnOrdemServico"));
+    btnOrdemServico = CodeRow::lookupButton(TabGeral, QStringLiteral("btnOrdemServico"));
     txtOrdemServico = new ui::Label(TabGeral, QStringLiteral("txtOrdemServico"));
     addRow(6, lblOrdemServico, QStringLiteral("lblOrdemServico"), QStringLiteral("Ordem Serviço"),
-           codeRow(edtOrdemServico, btnOrdemServico, txtOrdemServico));
+           CodeRow::build(edtOrdemServico->parentWidget(), edtOrdemServico, btnOrdemServico, txtOrdemServico));
     DBMemo1 = new ui::DBMemo(TabGeral, QStringLiteral("DBMemo1"));
     DBMemo1->setFixedHeight(46);
     addRow(7, lblObservacao, QStringLiteral("lblObservacao"), QStringLiteral("Observação"), DBMemo1);
@@ -255,16 +230,16 @@ void TF_Detalhe_Solicitacao_Compra_Usuario::buildClassification(QGridLayout* gri
     inner->setContentsMargins(8, 4, 8, 4);
     lblEmpenho = new ui::Label(GroupBox1, QStringLiteral("lblEmpenho"), QStringLiteral("Empenho"));
     DBEdit14 = new ui::DBEdit(GroupBox1, QStringLiteral("DBEdit14"));
-    SpeedButton5 = lookupButton(GroupBox1, QStringLiteral("SpeedButton5"));
+    SpeedButton5 = CodeRow::lookupButton(GroupBox1, QStringLiteral("SpeedButton5"));
     DBText1 = new ui::DBText(GroupBox1, QStringLiteral("DBText1"));
     inner->addWidget(lblEmpenho, 0, 0);
-    inner->addWidget(codeRow(DBEdit14, SpeedButton5, DBText1), 0, 1);
+    inner->addWidget(CodeRow::build(DBEdit14->parentWidget(), DBEdit14, SpeedButton5, DBText1), 0, 1);
     lblObjetoCusto = new ui::Label(GroupBox1, QStringLiteral("lblObjetoCusto"), QStringLiteral("Objeto Custo"));
     DBEdit12 = new ui::DBEdit(GroupBox1, QStringLiteral("DBEdit12"));
-    SpeedButton4 = lookupButton(GroupBox1, QStringLiteral("SpeedButton4"));
+    SpeedButton4 = CodeRow::lookupButton(GroupBox1, QStringLiteral("SpeedButton4"));
     DBText4 = new ui::DBText(GroupBox1, QStringLiteral("DBText4"));
     inner->addWidget(lblObjetoCusto, 1, 0);
-    inner->addWidget(codeRow(DBEdit12, SpeedButton4, DBText4), 1, 1);
+    inner->addWidget(CodeRow::build(DBEdit12->parentWidget(), DBEdit12, SpeedButton4, DBText4), 1, 1);
     inner->setColumnStretch(1, 1);
     grid->addWidget(GroupBox1, row, 0, 1, 2);
 }
@@ -273,7 +248,7 @@ void TF_Detalhe_Solicitacao_Compra_Usuario::buildStockPanel(QGridLayout* grid, i
 {
     GrupoEstoque = new RequestStockPanel(TabGeral);
     GrupoEstoque->setEnabled(false);
-    B_SolicitacoesPendentes = lookupButton(GrupoEstoque, QStringLiteral("B_SolicitacoesPendentes"));
+    B_SolicitacoesPendentes = CodeRow::lookupButton(GrupoEstoque, QStringLiteral("B_SolicitacoesPendentes"));
     // The panel is disabled as a whole; the button beside its figure is the one
     // live control in it.
     B_SolicitacoesPendentes->setParent(TabGeral);

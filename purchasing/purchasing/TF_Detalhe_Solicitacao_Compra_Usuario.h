@@ -194,8 +194,6 @@ private:
     void setTabOrderAsListed();
     void bindData();
     void bindHandlers();
-    QWidget* codeRow(ui::DBEdit* box, ui::SpeedButton* button, QWidget* name);
-    ui::SpeedButton* lookupButton(QWidget* parent, const QString& name);
     void bindF3(ui::DBEdit* box, ui::SpeedButton* button);
     void limitMemo(ui::DBMemo* memo, int maximum);
     bool exitRulesOff() const;

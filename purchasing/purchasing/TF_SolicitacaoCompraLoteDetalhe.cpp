@@ -1,5 +1,8 @@
 #include "purchasing/TF_SolicitacaoCompraLoteDetalhe.h"
 
+#include "framework/Finally.h"
+#include "purchasing/CodeRow.h"
+
 #include "purchasing/ClosingReportFile.h"
 #include "purchasing/LotDetailSql.h"
 #include "purchasing/LotDetailTexts.h"
@@ -89,53 +92,6 @@ void setBase(QWidget* widget, QPalette::ColorRole role)
     widget->setPalette(palette);
 }
 
-ui::SpeedButton* lookupButton(QWidget* parent, const QString& name)
-{
-    auto* button = new ui::SpeedButton(parent, name, QStringLiteral("..."));
-    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    button->setFixedSize(26, 24);
-    return button;
-}
-
-QWidget* codeRow(QWidget* parent, ui::DBEdit* box, ui::SpeedButton* button, QWidget* name)
-{
-    auto* row = new QWidget(parent);
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    box->setParent(row);
-    button->setParent(row);
-    box->setFixedWidth(90);
-    layout->addWidget(box);
-    layout->addWidget(button);
-    if (name) {
-        name->setParent(row);
-        layout->addWidget(name, 1);
-    } else {
-        layout->addStretch(1);
-    }
-    return row;
-}
-
-// Runs cleanup however the block it guards ends. A cleanup that fails is not
-// reported: it must not hide the failure that ended the block (nor end the program).
-template <typename F>
-class Finally {
-public:
-    explicit Finally(F f) : m_f(std::move(f)) {}
-    ~Finally()
-    {
-        try {
-            m_f();
-        } catch (...) {
-        }
-    }
-    Finally(const Finally&) = delete;
-    Finally& operator=(const Finally&) = delete;
-
-private:
-    F m_f;
-};
-
 } // namespace
 
 TF_SolicitacaoCompraLoteDetalhe::TF_SolicitacaoCompraLoteDetalhe(QWidget* parent)
@@ -215,26 +171,26 @@ void TF_SolicitacaoCompraLoteDetalhe::createHeader()
 
     lblAlmoxarifado = label("lblAlmoxarifado", "Almoxarifado");
     dbedtAlmoxarifado = new ui::DBEdit(header, QStringLiteral("dbedtAlmoxarifado"));
-    btnPesqAlmoxarifado = lookupButton(header, QStringLiteral("btnPesqAlmoxarifado"));
+    btnPesqAlmoxarifado = CodeRow::lookupButton(header, QStringLiteral("btnPesqAlmoxarifado"));
     lblDescAlmoxarifado = new ui::DBText(header, QStringLiteral("lblDescAlmoxarifado"));
     grid->addWidget(lblAlmoxarifado, 2, 0);
-    grid->addWidget(codeRow(header, dbedtAlmoxarifado, btnPesqAlmoxarifado, lblDescAlmoxarifado), 2, 1);
+    grid->addWidget(CodeRow::build(header, dbedtAlmoxarifado, btnPesqAlmoxarifado, lblDescAlmoxarifado), 2, 1);
 
     lblSolicitante = label("lblSolicitante", "Solicitante");
     dbedtSolicitante = new ui::DBEdit(header, QStringLiteral("dbedtSolicitante"));
-    btnPesquisaSolicitante = lookupButton(header, QStringLiteral("btnPesquisaSolicitante"));
+    btnPesquisaSolicitante = CodeRow::lookupButton(header, QStringLiteral("btnPesquisaSolicitante"));
     cxdblblNome_solicitante = new ui::DBText(header, QStringLiteral("cxdblblNome_solicitante"));
     grid->addWidget(lblSolicitante, 3, 0);
-    grid->addWidget(codeRow(header, dbedtSolicitante, btnPesquisaSolicitante, cxdblblNome_solicitante), 3, 1);
+    grid->addWidget(CodeRow::build(header, dbedtSolicitante, btnPesquisaSolicitante, cxdblblNome_solicitante), 3, 1);
 
     lblOrdemServico = label("lblOrdemServico", "Ordem Serviço");
     dbedtOrdemSErvico = new ui::DBEdit(header, QStringLiteral("dbedtOrdemSErvico"));
-    btnPesquisaOrdemServico = lookupButton(header, QStringLiteral("btnPesquisaOrdemServico"));
+    btnPesquisaOrdemServico = CodeRow::lookupButton(header, QStringLiteral("btnPesquisaOrdemServico"));
     dbchkPrioridadeCompra = new ui::DBCheckBox(header, QStringLiteral("dbchkPrioridadeCompra"),
                                                QStringLiteral("Prioridade Compra"));
     dbchkPrioridadeCompra->setValueChecked(QStringLiteral("1"));
     dbchkPrioridadeCompra->setValueUnchecked(QStringLiteral("0"));
-    auto* order = codeRow(header, dbedtOrdemSErvico, btnPesquisaOrdemServico, nullptr);
+    auto* order = CodeRow::build(header, dbedtOrdemSErvico, btnPesquisaOrdemServico, nullptr);
     static_cast<QHBoxLayout*>(order->layout())->insertWidget(2, dbchkPrioridadeCompra);
     static_cast<QHBoxLayout*>(order->layout())->insertSpacing(2, 24);
     grid->addWidget(lblOrdemServico, 4, 0);
@@ -660,7 +616,7 @@ void TF_SolicitacaoCompraLoteDetalhe::reopenLines()
 void TF_SolicitacaoCompraLoteDetalhe::reopenLinesAt(const QVariant& key)
 {
     m_linhas->disableControls();
-    Finally enable([this] { m_linhas->enableControls(); });
+    framework::Finally enable([this] { m_linhas->enableControls(); });
     reopenLines();
     if (key.isValid() && !key.isNull())
         m_linhas->locate(QStringLiteral("ID_SOLICITACAO_COMPRA"), {key});
@@ -694,7 +650,7 @@ void TF_SolicitacaoCompraLoteDetalhe::thenReopenLines(const std::function<void()
     try {
         command();
     } catch (...) {
-        Finally reopen([this, key] { reopenLinesAt(key); });
+        framework::Finally reopen([this, key] { reopenLinesAt(key); });
         throw;
     }
     reopenLinesAt(key);
@@ -918,23 +874,8 @@ void TF_SolicitacaoCompraLoteDetalhe::closeLot()
         AtualizaControles();
         return;
     }
-    Finally update([this] { AtualizaControles(); });
-    saveLotFirst();
-    if (!lotEditing())
-        Altera();
-    db::Query& lot = *MainTable();
-    const QVariant user = lot.fieldByName(QStringLiteral("USUARIO_FECHAMENTO")).value();
-    const QVariant date = lot.fieldByName(QStringLiteral("DATA_FECHAMENTO")).value();
-    const QString situation = lot.fieldByName(QStringLiteral("SITUACAO_FECHAMENTO")).asString();
-    setClosing(GetUsuarioBanco(), GetDataHoraServidor(), QStringLiteral("FECHADA"));
-    try {
-        Grava();
-    } catch (...) {
-        // The save rolled back: the screen shows the lot open again, as it is stored.
-        setClosing(user, date, situation);
-        throw;
-    }
-    Altera();
+    framework::Finally update([this] { AtualizaControles(); });
+    saveClosing(GetUsuarioBanco(), GetDataHoraServidor(), QStringLiteral("FECHADA"));
     try {
         storeClosingReport();
     } catch (const db::DbError&) {
@@ -956,23 +897,31 @@ void TF_SolicitacaoCompraLoteDetalhe::reopenLot()
         AtualizaControles();
         return;
     }
-    Finally update([this] { AtualizaControles(); });
+    framework::Finally update([this] { AtualizaControles(); });
+    saveClosing(QVariant(), QVariant(), QStringLiteral("ABERTA"));
+    clearStoredReport();
+}
+
+// Saves the lot (first as it stands, then with its new closing state) and puts it
+// back into edit. When the second save rolls back, the screen shows the closing
+// state the database still holds.
+void TF_SolicitacaoCompraLoteDetalhe::saveClosing(const QVariant& user, const QVariant& date, const QString& situation)
+{
     saveLotFirst();
     if (!lotEditing())
         Altera();
     db::Query& lot = *MainTable();
-    const QVariant user = lot.fieldByName(QStringLiteral("USUARIO_FECHAMENTO")).value();
-    const QVariant date = lot.fieldByName(QStringLiteral("DATA_FECHAMENTO")).value();
-    const QString situation = lot.fieldByName(QStringLiteral("SITUACAO_FECHAMENTO")).asString();
-    setClosing(QVariant(), QVariant(), QStringLiteral("ABERTA"));
+    const QVariant storedUser = lot.fieldByName(QStringLiteral("USUARIO_FECHAMENTO")).value();
+    const QVariant storedDate = lot.fieldByName(QStringLiteral("DATA_FECHAMENTO")).value();
+    const QString storedSituation = lot.fieldByName(QStringLiteral("SITUACAO_FECHAMENTO")).asString();
+    setClosing(user, date, situation);
     try {
         Grava();
     } catch (...) {
-        setClosing(user, date, situation);
+        setClosing(storedUser, storedDate, storedSituation);
         throw;
     }
     Altera();
-    clearStoredReport();
 }
 
 // Read afresh: a line approved at another workstation since the lot was opened
@@ -983,7 +932,7 @@ bool TF_SolicitacaoCompraLoteDetalhe::linesAllAwaitApproval()
                                              : m_linhas->fieldByName(QStringLiteral("ID_SOLICITACAO_COMPRA")).value();
     reopenLinesAt(key);
     m_linhas->disableControls();
-    Finally enable([this] { m_linhas->enableControls(); });
+    framework::Finally enable([this] { m_linhas->enableControls(); });
     const int aprovado = m_linhas->fieldByName(QStringLiteral("APROVADO")).index();
     const int dataAprovacao = m_linhas->fieldByName(QStringLiteral("DATA_APROVACAO")).index();
     const int rows = m_linhas->recordCount();
@@ -1004,7 +953,7 @@ void TF_SolicitacaoCompraLoteDetalhe::storeClosingReport()
         m_relatorio->close();
         m_relatorio->paramByName(QStringLiteral("id_solicitacao_lote")).setAsInteger(qint64(id));
         m_relatorio->open();
-        Finally close([this] { m_relatorio->close(); });
+        framework::Finally close([this] { m_relatorio->close(); });
         m_report->exportPdf(file);
     });
     QFile pdf(path);

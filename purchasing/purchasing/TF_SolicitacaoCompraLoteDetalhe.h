@@ -180,6 +180,7 @@ private:
     bool linesAllAwaitApproval();
     void closeLot();
     void reopenLot();
+    void saveClosing(const QVariant& user, const QVariant& date, const QString& situation);
     void setClosing(const QVariant& user, const QVariant& date, const QString& situation);
     void storeClosingReport();
     void clearStoredReport();
