@@ -15,6 +15,8 @@
 
 #include <QApplication>
 #include <QTemporaryDir>
+#include "RatioReporter.h"
+
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <map>
@@ -78,16 +80,6 @@ void BM_Listing10000(benchmark::State& state) { printListing(state, 10000); }
 BENCHMARK(BM_Listing100)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_Listing10000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> times;
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            times[run.run_name.function_name] = run.GetAdjustedCPUTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
 
 } // namespace
 
@@ -107,8 +99,7 @@ int main(int argc, char** argv)
     const double ratio = small > 0 ? large / small : 0;
     std::printf("\nlisting of 100 rows: %.1f ms, %d pages; of 10,000 rows: %.1f ms, %d pages\n",
                 reporter.times["BM_Listing100"], g_pages[100], reporter.times["BM_Listing10000"], g_pages[10000]);
-    std::printf("cost per row, 10,000 rows / 100 rows: %.2f  (goal <= 1.2) %s\n", ratio,
-                ratio <= 1.2 ? "ok" : "NOT MET");
+    RatioReporter::print("cost per row, 10,000 rows / 100 rows", ratio, 1.2);
     benchmark::Shutdown();
     return 0;
 }

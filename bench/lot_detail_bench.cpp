@@ -33,6 +33,8 @@
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTimer>
+#include "RatioReporter.h"
+
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <cstdio>
@@ -147,29 +149,6 @@ BENCHMARK(BM_OpenDetail2000)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_Report20)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_Report2000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> times;
-    std::map<std::string, double> lines;
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs) {
-            // With --benchmark_repetitions the mean stands for the runs; other aggregates do not.
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "mean")
-                continue;
-            times[run.run_name.function_name] = run.GetAdjustedCPUTime();
-            const auto found = run.counters.find("lines");
-            if (found != run.counters.end())
-                lines[run.run_name.function_name] = found->second.value;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void print(const char* what, double r, double goal)
-    {
-        std::printf("%-66s %6.2f  (goal <= %.1f) %s\n", what, r, goal, r <= goal ? "ok" : "NOT MET");
-    }
-    double perLine(const char* name) { return lines[name] > 0 ? times[name] / lines[name] : 0; }
-};
 
 void openDatabase()
 {
@@ -212,8 +191,8 @@ int main(int argc, char** argv)
                             ? reporter.times["BM_OpenDetail2000"] / reporter.times["BM_LineQueryRaw2000"]
                             : 0;
     reporter.print("opening the 2,000-line lot, first lines shown / line query raw", open, 1.3);
-    const double small = reporter.perLine("BM_Report20");
-    const double perLine = small > 0 ? reporter.perLine("BM_Report2000") / small : 0;
+    const double small = reporter.per("BM_Report20", "lines");
+    const double perLine = small > 0 ? reporter.per("BM_Report2000", "lines") / small : 0;
     reporter.print("closing report per printed line: 2,000-line lot / 20-line lot", perLine, 1.2);
     benchmark::Shutdown();
     delete g_database;

@@ -33,6 +33,8 @@
 #include <QFile>
 #include <QPixmap>
 #include <QTemporaryDir>
+#include "RatioReporter.h"
+
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <cstdio>
@@ -200,23 +202,6 @@ BENCHMARK(BM_OpenScreen)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_ListQueryYearAll)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_SearchYearAllCompanies)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> times;
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            times[run.run_name.function_name] = run.GetAdjustedCPUTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void ratio(const char* what, const char* numerator, const char* denominator, double goal)
-    {
-        const double n = times[numerator];
-        const double d = times[denominator];
-        const double r = d > 0 ? n / d : 0;
-        std::printf("%-62s %6.2f  (goal <= %.1f) %s\n", what, r, goal, r <= goal ? "ok" : "NOT MET");
-    }
-};
 
 void openDatabase()
 {
