@@ -381,7 +381,7 @@ TEST_F(OracleAdapter, aggregationWindowsAndMinus)
 TEST(OracleTranslation, keepsCommentsAndClauseMarkers)
 {
     SqliteCatalog catalog;
-    const SqliteTranslation t = OracleToSqlite(catalog).translate(
+    const SqlTranslation t = OracleToSqlite(catalog).translate(
         QStringLiteral("SELECT /*PRG #1598*/ COUNT(*) CONTADOR FROM DUAL\n/* Clausula WHERE */\n-- fim\n/* Clausula ORDER BY */"));
     ASSERT_EQ(t.statements.size(), 1);
     for (const char* kept : {"/*PRG #1598*/", "/* Clausula WHERE */", "-- fim\n", "/* Clausula ORDER BY */"})

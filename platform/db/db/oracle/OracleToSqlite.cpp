@@ -4,12 +4,12 @@
 
 namespace db {
 
-SqliteTranslation OracleToSqlite::translate(const QString& oracleSql) const
+SqlTranslation OracleToSqlite::translate(const QString& oracleSql) const
 {
     return translate(oracleSql, nullptr);
 }
 
-SqliteTranslation OracleToSqlite::translate(const QString& oracleSql, const ParameterTypes* parameterTypes) const
+SqlTranslation OracleToSqlite::translate(const QString& oracleSql, const ParameterTypes* parameterTypes) const
 {
     return OracleTranslator(m_catalog, parameterTypes).translate(oracleSql);
 }

@@ -18,7 +18,7 @@ OracleTranslator::OracleTranslator(const OracleCatalog& catalog, const Parameter
 {
 }
 
-SqliteTranslation OracleTranslator::translate(const QString& oracleSql)
+SqlTranslation OracleTranslator::translate(const QString& oracleSql)
 {
     m_result.parameterNames = sqlParameterNames(oracleSql);
     if (translateSetRole(oracleSql))

@@ -22,7 +22,7 @@ class OracleCatalog;
 class OracleTranslator {
 public:
     OracleTranslator(const OracleCatalog& catalog, const ParameterTypes* parameterTypes);
-    SqliteTranslation translate(const QString& oracleSql);
+    SqlTranslation translate(const QString& oracleSql);
 
 private:
     // tokens
@@ -124,7 +124,7 @@ private:
     const ParameterTypes* m_parameterTypes;
     std::vector<SqlToken> m_tokens;
     int m_pos = 0;
-    SqliteTranslation m_result;
+    SqlTranslation m_result;
     QHash<QString, OracleColumns> m_ctes;  // WITH names of the statement (lower case) and their columns
     bool m_levelRows = false;              // in a CONNECT BY LEVEL row generator: LEVEL is its row number
     bool m_inSelectItem = false;           // ROWNUM of a select list numbers the rows

@@ -289,7 +289,7 @@ void SqliteConnection::exec(const QString& oracleSql, const QVariantMap& params)
     statement.execute();
 }
 
-std::shared_ptr<const SqliteTranslation> SqliteConnection::translation(const QString& oracleSql,
+std::shared_ptr<const SqlTranslation> SqliteConnection::translation(const QString& oracleSql,
                                                                        const ParameterTypes* parameterTypes)
 {
     QString key = oracleSql;
@@ -300,7 +300,7 @@ std::shared_ptr<const SqliteTranslation> SqliteConnection::translation(const QSt
     }
     if (auto cached = m_translations.value(key))
         return cached;
-    auto made = std::make_shared<const SqliteTranslation>(m_translator.translate(oracleSql, parameterTypes));
+    auto made = std::make_shared<const SqlTranslation>(m_translator.translate(oracleSql, parameterTypes));
     if (made->cacheable) {
         if (m_translations.size() >= maxCachedTranslations)
             m_translations.clear();

@@ -67,7 +67,7 @@ public:
     // --- driver internals ---
     // The adapter's translation, cached by text (and parameter types when it depends
     // on them); the cache is dropped when a statement changes the schema.
-    std::shared_ptr<const SqliteTranslation> translation(const QString& oracleSql, const ParameterTypes* parameterTypes);
+    std::shared_ptr<const SqlTranslation> translation(const QString& oracleSql, const ParameterTypes* parameterTypes);
     void schemaChanged();
     // The DbError for a failed SQLite call: SQLite's own message, categorised. A
     // failure raised by a registered function keeps the category it was raised with.
@@ -97,7 +97,7 @@ private:
     SqliteCatalog m_catalog;
     OracleToSqlite m_translator{m_catalog};
     QMap<QString, QVariant> m_session;
-    QHash<QString, std::shared_ptr<const SqliteTranslation>> m_translations;
+    QHash<QString, std::shared_ptr<const SqlTranslation>> m_translations;
     mutable std::optional<std::pair<QString, ErrorCategory>> m_functionError;
     QHash<QString, qint64> m_sequenceFloors;  // next value by mapped name, since the work began
     int m_steppingDepth = 0;

@@ -86,7 +86,7 @@ private:
     QString m_oracleSql;
     QStringList m_parameterNames;
     QHash<QString, Bound> m_bound;
-    mutable std::shared_ptr<const SqliteTranslation> m_translation;
+    mutable std::shared_ptr<const SqlTranslation> m_translation;
     mutable QString m_compiledSignature;
     mutable RowBlock m_singleValue{1};  // value() keeps one value the way rows are kept
     mutable std::vector<Compiled> m_compiled;  // the one statement that gives rows; empty for a block
