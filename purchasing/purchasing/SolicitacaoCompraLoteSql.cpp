@@ -106,9 +106,14 @@ QString sumOf(const QString& condition)
 // representative request, the first by its surrogate number, whose state colours
 // and filters the lot. A lot without requests the user may see has neither.
 //
-// The representative is read from the request table: it was chosen among the
-// requests the user may see, and the view's joins, per lot, cost as much as the
-// summary itself. Its purchase order is joined as the view joins it.
+// The lines are read as the user's view of requests reads them (the companies the
+// user may see, the material's name, the purchase order not cancelled), with only
+// the joins the summary needs: SQLite keeps every join of the view under an
+// aggregate, and the family, group, unit and service order it would seek for each
+// line of every lot cost a fifth of the list. The representative is read from the
+// request table for the same reason; its purchase order is joined the same way.
+const QString kLineOrder = QStringLiteral("nvl(voc.numero_ordem_compra, 0)");
+
 QStringList lotSummary()
 {
     const QString v = QStringLiteral("v");
@@ -117,13 +122,18 @@ QStringList lotSummary()
         QStringLiteral("                    ") + sumOf(lotAwaiting(v)) + QStringLiteral(" aguardando,"),
         QStringLiteral("                    ") + sumOf(lotApproved(v)) + QStringLiteral(" aprovadas,"),
         QStringLiteral("                    ") + sumOf(lotRefused(v)) + QStringLiteral(" reprovadas,"),
-        QStringLiteral("                    ") + sumOf(lotPurchasing(v)) + QStringLiteral(" em_compras,"),
-        QStringLiteral("                    ") + sumOf(lotPurchased(v)) + QStringLiteral(" compradas,"),
+        QStringLiteral("                    ") + sumOf(lotPurchasing(v, kLineOrder)) + QStringLiteral(" em_compras,"),
+        QStringLiteral("                    ") + sumOf(lotPurchased(v, kLineOrder)) + QStringLiteral(" compradas,"),
         QStringLiteral("                    ") + sumOf(writtenOff(v)) + QStringLiteral(" baixadas,"),
         QStringLiteral("                    min(v.id_solicitacao_compra) representante,"),
-        QStringLiteral("                    replace(substr(listagg(v.codigo_material || '-' || v.material || ';' || chr(13), '')"),
+        QStringLiteral("                    replace(substr(listagg(v.codigo_material || '-' || vm.nome || ';' || chr(13), '')"),
         QStringLiteral("                                   within group (order by v.numero_solicitacao), 1, 2000), ',', '') materiais"),
-        QStringLiteral("               from talvo_mat.v_solicitacao_compra_usuario v"),
+        QStringLiteral("               from talvo_mat.solicitacao_compra v"),
+        QStringLiteral("               join talvo.usuario_empresa vue on vue.codigo_empresa = v.codigo_empresa"),
+        QStringLiteral("                and vue.usuario = talvo.usuario_conectado()"),
+        QStringLiteral("               left join talvo_mat.material vm on vm.codigo_material = v.codigo_material"),
+        QStringLiteral("               left join talvo_mat.ordem_compra voc on voc.ano_ordem_compra = v.ano_processo"),
+        QStringLiteral("                and voc.numero_ordem_compra = v.numero_processo and voc.situacao <> 'C'"),
         QStringLiteral("               ") + lotsOfThePeriod(QStringLiteral("lp")),
         QStringLiteral("              group by v.id_solicitacao_lote) c on c.id_solicitacao_lote = l.id_solicitacao_lote"),
         QStringLiteral("  left join talvo_mat.solicitacao_compra r on r.id_solicitacao_compra = c.representante"),

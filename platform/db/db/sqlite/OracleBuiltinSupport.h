@@ -8,6 +8,9 @@
 
 #include <sqlite3.h>
 
+#include <charconv>
+#include <string>
+
 namespace db::builtins {
 
 using Args = sqlite3_value**;
@@ -56,6 +59,28 @@ inline QString textOf(sqlite3_value* v)
         return {};
     default:
         return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
+    }
+}
+
+// The same text as textOf, appended as UTF-8 bytes (nothing for null).
+inline void appendText(std::string& out, sqlite3_value* v)
+{
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_NULL:
+        return;
+    case SQLITE_INTEGER: {
+        char digits[24];
+        const auto end = std::to_chars(digits, digits + sizeof digits, sqlite3_value_int64(v)).ptr;
+        out.append(digits, size_t(end - digits));
+        return;
+    }
+    case SQLITE_FLOAT:
+        out += OracleFormat::numberText(sqlite3_value_double(v)).toStdString();
+        return;
+    default: {
+        if (const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(v)))
+            out.append(text, size_t(sqlite3_value_bytes(v)));
+    }
     }
 }
 

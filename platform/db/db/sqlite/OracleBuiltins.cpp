@@ -9,6 +9,9 @@
 #include <cmath>
 #include <sqlite3.h>
 
+#include <memory>
+#include <string>
+
 namespace db {
 
 namespace {
@@ -252,13 +255,19 @@ void substrFunction(sqlite3_context* context, int argc, Args argv)
     resultText(context, text.mid(start - 1, length));
 }
 
-// Oracle's || skips nulls; a result with no text at all is null.
+// Oracle's || skips nulls; a result with no text at all is null. Text is joined as
+// the UTF-8 bytes SQLite holds, in a buffer kept between calls: lists put names
+// together for every row they read, and converting each piece to QString and back
+// cost more than the rest of such a row.
 void concatFunction(sqlite3_context* context, int argc, Args argv)
 {
-    QString out;
+    thread_local std::string out;
+    out.clear();
     for (int i = 0; i < argc; ++i)
-        out += textOf(argv[i]);
-    resultText(context, out);
+        appendText(out, argv[i]);
+    if (out.empty())  // Oracle has no empty string
+        return sqlite3_result_null(context);
+    sqlite3_result_text(context, out.data(), int(out.size()), SQLITE_TRANSIENT);
 }
 
 // INSTR(text, sought [, start [, occurrence]]): a negative start counts from the
@@ -377,46 +386,57 @@ void setRoleFunction(sqlite3_context* context, int, Args argv)
 
 // --- LISTAGG -----------------------------------------------------------------------------
 
+// An ordering key of LISTAGG's WITHIN GROUP: null, a number or a text.
+struct ListaggKey {
+    enum class Kind { Null, Number, Text } kind = Kind::Null;
+    double number = 0;
+    QString text;
+};
+
+// The values are kept as the UTF-8 bytes SQLite holds: a list of materials joins
+// a name for every line of a lot, and nothing here needs them as QString.
 struct ListaggEntry {
-    QString value;
-    std::vector<QVariant> keys;
+    std::string value;
+    std::vector<ListaggKey> keys;
 };
 
 struct ListaggState {
-    QString separator;
+    std::string separator;
     std::vector<bool> descending;
     std::vector<ListaggEntry> entries;
 };
 
-QVariant keyOf(sqlite3_value* v)
+ListaggKey keyOf(sqlite3_value* v)
 {
     switch (sqlite3_value_type(v)) {
     case SQLITE_INTEGER:
     case SQLITE_FLOAT:
-        return sqlite3_value_double(v);
+        return {ListaggKey::Kind::Number, sqlite3_value_double(v), {}};
     case SQLITE_NULL:
         return {};
     default:
-        return textOf(v);
+        return {ListaggKey::Kind::Text, 0, textOf(v)};
     }
 }
 
-// Oracle's order: nulls after every value ascending, before them descending.
-int compareKeys(const QVariant& a, const QVariant& b, bool descending)
+// Oracle's order: nulls after every value ascending, before them descending;
+// numbers before texts.
+int compareKeys(const ListaggKey& a, const ListaggKey& b, bool descending)
 {
-    if (!a.isValid() || !b.isValid()) {
-        const int nullOrder = !a.isValid() && !b.isValid() ? 0 : (!a.isValid() ? 1 : -1);
+    using Kind = ListaggKey::Kind;
+    const bool aNull = a.kind == Kind::Null;
+    const bool bNull = b.kind == Kind::Null;
+    if (aNull || bNull) {
+        const int nullOrder = aNull && bNull ? 0 : (aNull ? 1 : -1);
         return descending ? -nullOrder : nullOrder;
     }
     int order;
-    const bool aNumber = a.typeId() == QMetaType::Double;
-    const bool bNumber = b.typeId() == QMetaType::Double;
-    if (aNumber && bNumber)
-        order = a.toDouble() < b.toDouble() ? -1 : (a.toDouble() > b.toDouble() ? 1 : 0);
-    else if (aNumber != bNumber)
-        order = aNumber ? -1 : 1;
+    if (a.kind == Kind::Number && b.kind == Kind::Number)
+        order = a.number < b.number ? -1 : (a.number > b.number ? 1 : 0);
+    else if (a.kind != b.kind)
+        order = a.kind == Kind::Number ? -1 : 1;
     else
-        order = a.toString().compare(b.toString());
+        order = a.text.compare(b.text);
     return descending ? -order : order;
 }
 
@@ -430,13 +450,14 @@ void listaggStep(sqlite3_context* context, int argc, Args argv)
     ListaggState*& state = listaggSlot(context);
     if (!state) {
         state = new ListaggState;
-        state->separator = textOf(argv[1]);
+        appendText(state->separator, argv[1]);
         for (int i = 3; i < argc; i += 2)
             state->descending.push_back(textOf(argv[i]) == QLatin1String("D"));
     }
     if (isNull(argv[0]))
         return;
-    ListaggEntry entry{textOf(argv[0]), {}};
+    ListaggEntry entry;
+    appendText(entry.value, argv[0]);
     for (int i = 2; i < argc; i += 2)
         entry.keys.push_back(keyOf(argv[i]));
     state->entries.push_back(std::move(entry));
@@ -444,10 +465,11 @@ void listaggStep(sqlite3_context* context, int argc, Args argv)
 
 void listaggFinal(sqlite3_context* context)
 {
-    ListaggState* state = listaggSlot(context);
+    std::unique_ptr<ListaggState> state(listaggSlot(context));
+    listaggSlot(context) = nullptr;
     if (!state)
         return sqlite3_result_null(context);
-    std::stable_sort(state->entries.begin(), state->entries.end(), [state](const ListaggEntry& a, const ListaggEntry& b) {
+    std::stable_sort(state->entries.begin(), state->entries.end(), [&state](const ListaggEntry& a, const ListaggEntry& b) {
         for (size_t k = 0; k < a.keys.size(); ++k) {
             const int order = compareKeys(a.keys[k], b.keys[k], state->descending[k]);
             if (order != 0)
@@ -455,13 +477,15 @@ void listaggFinal(sqlite3_context* context)
         }
         return false;
     });
-    QStringList values;
-    for (const ListaggEntry& entry : state->entries)
-        values << entry.value;
-    const QString separator = state->separator;
-    delete state;
-    listaggSlot(context) = nullptr;
-    resultText(context, values.join(separator));
+    std::string joined;
+    for (const ListaggEntry& entry : state->entries) {
+        if (&entry != &state->entries.front())
+            joined += state->separator;
+        joined += entry.value;
+    }
+    if (joined.empty())  // Oracle has no empty string
+        return sqlite3_result_null(context);
+    sqlite3_result_text(context, joined.data(), int(joined.size()), SQLITE_TRANSIENT);
 }
 
 // --- registration ------------------------------------------------------------------------
