@@ -125,6 +125,13 @@ INSTANTIATE_TEST_SUITE_P(
         Translation{"round of a number", "SELECT ROUND(15.193, -1) FROM DUAL", "SELECT round(CAST(15.193 AS numeric), -1) FROM dual"},
         Translation{"to_char of a date", "SELECT TO_CHAR(SYSDATE, 'DD/MM/YYYY HH24:MI:SS') FROM DUAL",
                     "SELECT to_char(localtimestamp(0), 'DD/MM/YYYY HH24:MI:SS') FROM dual"},
+        Translation{"fill mode runs to the end of the format", "SELECT TO_CHAR(data_cadastro, 'FMDD/MM/YYYY') FROM talvo_mat.material",
+                    "SELECT to_char(data_cadastro, 'FMDD/FMMM/FMYYYY') FROM talvo_mat.material"},
+        Translation{"month names in the language asked for",
+                    "SELECT TO_CHAR(data_cadastro, '\"em\" FMMonth', 'NLS_DATE_LANGUAGE = ENGLISH') FROM talvo_mat.material",
+                    "SELECT to_char(data_cadastro, '\"em\" ') || (ARRAY['January', 'February', 'March', 'April', 'May', 'June', "
+                    "'July', 'August', 'September', 'October', 'November', 'December'])[CAST(extract(month from data_cadastro) "
+                    "AS integer)] FROM talvo_mat.material"},
         Translation{"to_char of a number", "SELECT TO_CHAR(codigo_empresa, '09') FROM talvo_fis.empresa",
                     "SELECT to_char(CAST(codigo_empresa AS numeric), '09') FROM talvo_fis.empresa"},
         Translation{"to_char of a number alone", "SELECT TO_CHAR(0.5) FROM DUAL",
@@ -284,6 +291,7 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"rownum with order by", "SELECT nome FROM talvo_mat.material WHERE ROWNUM <= 2 ORDER BY nome", "ROWNUM with ORDER BY"},
         Refusal{"unknown functions", "select soundex('a') from dual", "function SOUNDEX"},
         Refusal{"unknown column types", "CREATE TABLE talvo.t (a XMLTYPE)", "column type XMLTYPE"},
+        Refusal{"unknown date format elements", "SELECT TO_CHAR(SYSDATE, 'DD/XX') FROM DUAL", "TO_CHAR"},
         Refusal{"cast to an unknown type", "SELECT CAST(1 AS ROWID) FROM DUAL", "CAST AS ROWID"},
         Refusal{"for update", "select nome from talvo_mat.material for update", "FOR UPDATE"},
         Refusal{"changing a column in place", "ALTER TABLE talvo.preco MODIFY (nome VARCHAR2(20))", "ALTER TABLE ... MODIFY"}),

@@ -3,6 +3,7 @@
 #include "db/oracle/PostgresTarget.h"
 
 #include "db/oracle/OracleTranslatorText.h"
+#include "db/oracle/PostgresDateFormat.h"
 
 #include <QHash>
 
@@ -30,6 +31,23 @@ const QHash<QString, QString>& sameFunctions()
         {"DENSE_RANK", "dense_rank"}, {"MOD", "oracle.mod"},    {"REMAINDER", "oracle.remainder"},
         {"MONTHS_BETWEEN", "oracle.months_between"}};
     return functions;
+}
+
+bool isLiteral(const OracleFragment& f)
+{
+    return f.type == FieldType::Text && f.body.trimmed().startsWith(QLatin1Char('\''));
+}
+
+QString literalText(const OracleFragment& f)
+{
+    const QString body = f.body.trimmed();
+    return body.mid(1, body.size() - 2).replace(QLatin1String("''"), QLatin1String("'"));
+}
+
+// 'NLS_DATE_LANGUAGE = ENGLISH' as TO_CHAR's third argument; empty when not a literal.
+QString dateLanguage(const OracleFragment& f)
+{
+    return isLiteral(f) ? literalText(f).section(QLatin1Char('='), 1).trimmed() : QString();
 }
 
 QString call(const QString& function, const QStringList& args)
@@ -75,8 +93,10 @@ QString PostgresTarget::function(const QString& name, const std::vector<OracleFr
     if (name == QLatin1String("LAST_DAY"))
         return lastDay(date);
     if (name == QLatin1String("TO_DATE")) {
-        // to_timestamp reads the text in the session's zone (see the report of the
-        // summer-time gap in the class comment); the wall-clock reading is kept.
+        // to_timestamp reads the text in the session's time zone and the reading is
+        // taken back as wall-clock time: right except inside a summer-time gap of
+        // that zone, where the time comes back an hour later (PostgreSQL has no
+        // zone-less parse with a format).
         const QString format = args.size() > 1 ? all[1] : QStringLiteral("'DD/MM/YYYY'");
         return QStringLiteral("CAST(to_timestamp(%1, %2) AS timestamp(0))").arg(text, format);
     }
@@ -88,8 +108,13 @@ QString PostgresTarget::function(const QString& name, const std::vector<OracleFr
         return call(QStringLiteral("trunc"), QStringList{number} + rest);
     if (name == QLatin1String("ROUND_NUMBER"))
         return call(QStringLiteral("round"), QStringList{number} + rest);
-    if (name == QLatin1String("TO_CHAR_DATE"))
-        return call(QStringLiteral("to_char"), {date, sessionFormat ? QStringLiteral("'DD/MM/YYYY'") : all[1]});
+    if (name == QLatin1String("TO_CHAR_DATE")) {
+        if (sessionFormat)
+            return PostgresDateFormat::toChar(date, QStringLiteral("DD/MM/YYYY"), {});
+        if (!isLiteral(args[1]))
+            return call(QStringLiteral("to_char"), {date, all[1]});
+        return PostgresDateFormat::toChar(date, literalText(args[1]), args.size() > 2 ? dateLanguage(args[2]) : QString());
+    }
     if (name == QLatin1String("TO_CHAR_NUMBER"))
         return sessionFormat ? numberText(number) : call(QStringLiteral("to_char"), {number, all[1]});
     if (name == QLatin1String("SUBSTR"))
