@@ -1,6 +1,7 @@
 #include "db/oracle/OracleToSqlite.h"
 
 #include "db/oracle/OracleTranslator.h"
+#include "db/oracle/SqliteTarget.h"
 
 namespace db {
 
@@ -11,7 +12,8 @@ SqlTranslation OracleToSqlite::translate(const QString& oracleSql) const
 
 SqlTranslation OracleToSqlite::translate(const QString& oracleSql, const ParameterTypes* parameterTypes) const
 {
-    return OracleTranslator(m_catalog, parameterTypes).translate(oracleSql);
+    static const SqliteTarget target;
+    return OracleTranslator(m_catalog, target, parameterTypes).translate(oracleSql);
 }
 
 QStringList columnRuleTriggers(const QString& mappedTable)

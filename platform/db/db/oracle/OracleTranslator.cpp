@@ -13,8 +13,9 @@ namespace db {
 
 using namespace translation;
 
-OracleTranslator::OracleTranslator(const OracleCatalog& catalog, const ParameterTypes* parameterTypes)
-    : m_catalog(catalog), m_parameterTypes(parameterTypes)
+OracleTranslator::OracleTranslator(const OracleCatalog& catalog, const OracleTarget& target,
+                                   const ParameterTypes* parameterTypes)
+    : m_catalog(catalog), m_target(target), m_parameterTypes(parameterTypes)
 {
 }
 
@@ -72,14 +73,15 @@ QString OracleTranslator::expectSymbol(const char* symbol)
 
 void OracleTranslator::unsupported(const QString& construct) const
 {
-    throw DbError(QStringLiteral("Oracle construct not supported on SQLite: %1").arg(construct), ErrorCategory::Syntax);
+    throw DbError(QStringLiteral("Oracle construct not supported on %1: %2").arg(m_target.backendName(), construct),
+                  ErrorCategory::Syntax);
 }
 
 void OracleTranslator::unexpected() const
 {
     if (cur().kind == SqlTokenKind::End)
         throw DbError(QStringLiteral("Oracle statement ends too early"), ErrorCategory::Syntax);
-    throw DbError(QStringLiteral("Oracle construct not supported on SQLite: unexpected \"%1\"").arg(cur().text),
+    throw DbError(QStringLiteral("Oracle construct not supported on %1: unexpected \"%2\"").arg(m_target.backendName(), cur().text),
                   ErrorCategory::Syntax);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/oracle/OracleFragment.h"
+#include "db/oracle/OracleTarget.h"
 #include "db/oracle/OracleToSqlite.h"
 #include "db/oracle/SqlToken.h"
 
@@ -12,16 +13,16 @@ namespace db {
 class OracleScope;
 class OracleCatalog;
 
-// Translates one Oracle statement into SQLite, token by token: a recursive-descent
+// Translates one Oracle statement for a backend, token by token: a recursive-descent
 // pass that re-emits every token with its lead (so comments survive) and rewrites
-// the Oracle constructs it meets. It works out expression types as it goes, because
+// the Oracle constructs it meets, in the SQL its target (OracleTarget) writes. It works out expression types as it goes, because
 // TRUNC, TO_CHAR and || mean different things for dates and numbers. A construct it
 // does not know fails with DbError (Syntax) naming it. Used once per statement.
 // Its parts live in OracleTranslator*.cpp by concern: statements and queries, DDL,
 // expressions, functions.
 class OracleTranslator {
 public:
-    OracleTranslator(const OracleCatalog& catalog, const ParameterTypes* parameterTypes);
+    OracleTranslator(const OracleCatalog& catalog, const OracleTarget& target, const ParameterTypes* parameterTypes);
     SqlTranslation translate(const QString& oracleSql);
 
 private:
@@ -59,7 +60,9 @@ private:
     void rememberViewColumns(const QString& view, const OracleColumns& columns);
     QString createSequence();
     QString dropStatement();
-    QString ddlName();
+    QString ddlName(QStringList* parts = nullptr);
+    void createSchemaOf(const QStringList& parts);
+    QString columnType();
     QString tableElements(QStringList* elements = nullptr, bool single = false);
     QString alterTable();
     QString alterSession();
@@ -117,10 +120,9 @@ private:
     OracleFragment sequenceValue(const QStringList& parts, const OracleFragment& first);
     OracleFragment parameter();
     OracleFragment dateLiteral();
-    QString concatOperand(const OracleFragment& operand) const;
-    static QString concatCalls(const QStringList& operands);
 
     const OracleCatalog& m_catalog;
+    const OracleTarget& m_target;
     const ParameterTypes* m_parameterTypes;
     std::vector<SqlToken> m_tokens;
     int m_pos = 0;
@@ -129,6 +131,7 @@ private:
     bool m_levelRows = false;              // in a CONNECT BY LEVEL row generator: LEVEL is its row number
     bool m_inSelectItem = false;           // ROWNUM of a select list numbers the rows
     int m_depth = 0;                       // nesting of the expression being read (see NestingGuard)
+    int m_subSelects = 0;                  // sub-selects given an alias of their own
 
     // The descent is recursive: each nested parenthesis, function call, sign or NOT
     // goes one level deeper on the stack. A bound keeps a hostile statement from

@@ -40,7 +40,7 @@ QString OracleTranslator::createStatement()
 
 // A schema-qualified object name of DDL: always schema.object, and the schema
 // becomes known to the catalog once the statement has run.
-QString OracleTranslator::ddlName()
+QString OracleTranslator::ddlName(QStringList* named)
 {
     if (!atName())
         unexpected();
@@ -58,13 +58,24 @@ QString OracleTranslator::ddlName()
         unsupported(QStringLiteral("object name %1").arg(parts.join(QLatin1Char('.'))));
     if (parts.size() == 2 && !m_result.createdSchemas.contains(parts.first().toLower()))
         m_result.createdSchemas << parts.first().toLower();
-    return lead + OracleCatalog::mapName(parts);
+    if (named)
+        *named = parts;
+    return lead + m_target.objectName(parts);
+}
+
+// Where schemas are real, the schema of a created object is made first if need be.
+void OracleTranslator::createSchemaOf(const QStringList& parts)
+{
+    if (parts.size() == 2)
+        m_result.statements << m_target.createSchema(parts.first().toLower());
 }
 
 QString OracleTranslator::createTable()
 {
     const QString keyword = takeText();
-    const QString name = ddlName();
+    QStringList parts;
+    const QString name = ddlName(&parts);
+    createSchemaOf(parts);
     QString out = keyword + name;
     if (atWord("AS"))
         return out + inOrder({takeText(), selectStatement(nullptr, nullptr)});
@@ -87,10 +98,13 @@ QString OracleTranslator::tableElements(QStringList* elements, bool single)
     static const QSet<QString> physical{"TABLESPACE", "STORAGE", "ENABLE", "DISABLE", "NOVALIDATE", "USING",
                                         "ORGANIZATION", "PARTITION", "LOGGING", "NOLOGGING", "COMPRESS", "GENERATED",
                                         "IDENTITY", "DEFERRABLE", "INITIALLY", "VISIBLE", "INVISIBLE"};
+    static const QSet<QString> constraints{"CONSTRAINT", "PRIMARY", "UNIQUE", "FOREIGN", "CHECK"};
     const OracleScope none(m_catalog, nullptr);
     QString out;
     qsizetype elementBegin = 0;
     int depth = 0;
+    int tokenInElement = 0;  // the second token of a column definition is its type
+    bool constraint = false;
     for (;;) {
         const bool atEnd = cur().kind == SqlTokenKind::End || atSymbol(";");
         if (depth == 0 && (atSymbol(")") || (single && (atEnd || atSymbol(",")))))
@@ -102,6 +116,13 @@ QString OracleTranslator::tableElements(QStringList* elements, bool single)
                 *elements << out.mid(elementBegin);
             out += takeText();
             elementBegin = out.size();
+            tokenInElement = 0;
+            continue;
+        }
+        if (tokenInElement++ == 0)
+            constraint = cur().kind == SqlTokenKind::Word && constraints.contains(cur().upper());
+        if (m_target.rewritesColumnTypes() && depth == 0 && tokenInElement == 2 && !constraint) {
+            out += columnType();
             continue;
         }
         if (cur().kind == SqlTokenKind::Word && physical.contains(cur().upper()))
@@ -127,6 +148,34 @@ QString OracleTranslator::tableElements(QStringList* elements, bool single)
     if (elements)
         *elements << out.mid(elementBegin);
     return out;
+}
+
+// A column's declared type, as the target writes it: VARCHAR2(40 BYTE), NUMBER(15,2),
+// NUMBER(*,0), DATE ...
+QString OracleTranslator::columnType()
+{
+    if (cur().kind != SqlTokenKind::Word)
+        unexpected();
+    const QString lead = cur().lead;
+    const QString oracleType = take().body.toUpper();
+    QStringList sizes;
+    if (atSymbol("(")) {
+        take();
+        while (!atSymbol(")")) {
+            if (cur().kind == SqlTokenKind::End)
+                unexpected();
+            if (atSymbol("-"))
+                sizes << QStringLiteral("-") + (take(), cur().text);
+            else if (cur().kind == SqlTokenKind::Number || atSymbol("*"))
+                sizes << cur().text;
+            take();
+        }
+        take();
+    }
+    const QString type = m_target.columnType(oracleType, sizes);
+    if (type.isEmpty())
+        unsupported(QStringLiteral("column type %1").arg(oracleType));
+    return lead + type;
 }
 
 // ALTER TABLE as the suite's upgrades write it: ADD columns (sizes held as in
@@ -159,14 +208,12 @@ QString OracleTranslator::alterTable()
     if (atWord("DROP")) {
         take();
         expectWord("COLUMN");
+        const bool quoted = cur().kind == SqlTokenKind::QuotedIdentifier;
         const QString column = unquoted(cur());
         take();
-        // The size rules of the table name the column: they go first, and are made
-        // again without it once the column has gone.
-        for (const QString& trigger : columnRuleTriggers(table))
-            m_result.statements << QStringLiteral("DROP TRIGGER IF EXISTS \"%1\"").arg(trigger);
+        m_result.statements << m_target.beforeDropColumn(table);
         m_result.sizedTables << table;
-        return alter + QStringLiteral(" DROP COLUMN \"%1\"").arg(column);
+        return alter + QStringLiteral(" DROP COLUMN ") + m_target.columnName(column, quoted);
     }
     if (atWord("RENAME") && peek().isWord("COLUMN")) {
         m_result.sizedTables << table;  // the column's new name in its messages
@@ -188,13 +235,15 @@ QString OracleTranslator::alterSession()
     expectSymbol("=");
     const QString language = cur().kind == SqlTokenKind::String ? cur().text.mid(1, cur().text.size() - 2) : cur().text;
     take();
-    return QStringLiteral("SELECT oracle_set_date_language(%1)").arg(sqlLiteral(language.toUpper()));
+    return m_target.setDateLanguage(language);
 }
 
 QString OracleTranslator::createView(bool orReplace)
 {
     take();
-    const QString name = ddlName();
+    QStringList parts;
+    const QString name = ddlName(&parts);
+    createSchemaOf(parts);
     if (orReplace)
         m_result.statements << QStringLiteral("DROP VIEW IF EXISTS ") + name.trimmed();
     QString out = QStringLiteral(" VIEW") + name;
@@ -211,7 +260,8 @@ QString OracleTranslator::createView(bool orReplace)
     out += selectStatement(nullptr, &columns);
     if (atWord("WITH"))
         unsupported(QStringLiteral("WITH %1 on a view").arg(peek().upper()));
-    rememberViewColumns(name.trimmed(), columns);
+    if (m_target.keepsViewColumnTypes())
+        rememberViewColumns(name.trimmed(), columns);
     return out;
 }
 
@@ -241,7 +291,12 @@ QString OracleTranslator::createIndex()
     QString out;
     if (atWord("UNIQUE"))
         out += takeText();
-    out += inOrder({expectWord("INDEX"), ddlName(), expectWord("ON"), ddlName()});
+    out += expectWord("INDEX");
+    QStringList index;
+    const QString lead = cur().lead;
+    ddlName(&index);
+    out += lead + m_target.indexName(index);
+    out += inOrder({expectWord("ON"), ddlName()});
     out += expectSymbol("(");
     OracleScope scope(m_catalog, nullptr);
     for (;;) {
@@ -258,12 +313,13 @@ QString OracleTranslator::createIndex()
     return out;
 }
 
-// Sequences live in the table oracle_sequences (one row each); NEXTVAL and CURRVAL
-// are functions over it.
+// START WITH and INCREMENT BY are what the targets keep of a sequence's options.
 QString OracleTranslator::createSequence()
 {
     take();
-    const QString name = ddlName().trimmed();
+    QStringList parts;
+    const QString name = ddlName(&parts).trimmed();
+    createSchemaOf(parts);
     QString start = QStringLiteral("1");
     QString increment = QStringLiteral("1");
     while (atName()) {
@@ -281,11 +337,10 @@ QString OracleTranslator::createSequence()
             unsupported(QStringLiteral("sequence option %1").arg(option));
         }
     }
-    m_result.statements << QStringLiteral(
-        "CREATE TABLE IF NOT EXISTS oracle_sequences (name TEXT PRIMARY KEY, next_value INTEGER NOT NULL, "
-        "increment INTEGER NOT NULL)");
-    return QStringLiteral("INSERT INTO oracle_sequences (name, next_value, increment) VALUES (%1, %2, %3)")
-        .arg(sqlLiteral(name), start, increment);
+    QStringList statements = m_target.createSequence(name, start, increment);
+    const QString last = statements.takeLast();
+    m_result.statements << statements;
+    return last;
 }
 
 QString OracleTranslator::sequenceNumber()
@@ -307,7 +362,7 @@ QString OracleTranslator::dropStatement()
     if (kind == QLatin1String("SEQUENCE")) {
         take();
         const QString name = ddlName().trimmed();
-        return lead + QStringLiteral("DELETE FROM oracle_sequences WHERE name = ") + sqlLiteral(name);
+        return lead + m_target.dropSequence(name);
     }
     if (kind != QLatin1String("TABLE") && kind != QLatin1String("VIEW") && kind != QLatin1String("INDEX"))
         unsupported(QStringLiteral("DROP %1").arg(kind));
@@ -317,6 +372,7 @@ QString OracleTranslator::dropStatement()
     if (atWord("CASCADE")) {
         take();
         expectWord("CONSTRAINTS");
+        out += m_target.dropCascade();
     }
     if (atWord("PURGE"))
         take();

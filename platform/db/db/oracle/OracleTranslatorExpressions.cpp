@@ -6,6 +6,7 @@
 #include "db/oracle/OracleScope.h"
 #include "db/oracle/OracleTranslatorText.h"
 
+#include <QRegularExpression>
 #include <QSet>
 
 namespace db {
@@ -117,8 +118,8 @@ QString OracleTranslator::inList(const OracleScope& scope)
 }
 
 // + - and || share one precedence and group from the left, as in Oracle. A run of
-// || becomes one oracle_concat call, which skips nulls as Oracle's || does; a run
-// longer than a call may take becomes calls nested in groups (concatCalls).
+// || becomes one concatenation of the target's, which skips nulls as Oracle's ||
+// does.
 OracleFragment OracleTranslator::additive(const OracleScope& scope)
 {
     OracleFragment acc = multiplicative(scope);
@@ -126,7 +127,7 @@ OracleFragment OracleTranslator::additive(const OracleScope& scope)
     auto finishConcat = [&] {
         if (operands.isEmpty())
             return;
-        acc.body = concatCalls(operands);
+        acc.body = m_target.concat(operands);
         acc.type = FieldType::Text;
         acc.columnName.clear();
         operands.clear();
@@ -134,18 +135,15 @@ OracleFragment OracleTranslator::additive(const OracleScope& scope)
     for (;;) {
         if (atSymbol("||")) {
             if (operands.isEmpty())
-                operands << concatOperand(fragment({}, acc.body, acc.type));
+                operands << m_target.concatOperand(fragment({}, acc.body, acc.type));
             const QString opLead = take().lead;
-            operands << opLead + concatOperand(multiplicative(scope));
+            operands << opLead + m_target.concatOperand(multiplicative(scope));
         } else if (atSymbol("+") || atSymbol("-")) {
             finishConcat();
             const OracleFragment op = take();
             const OracleFragment right = multiplicative(scope);
             const FieldType type = additiveType(acc.type, op.body, right.type);
-            if (isDecimalArithmetic(acc.type, right.type))
-                acc.body = decimalCall(op.body == QLatin1String("+") ? "oracle_add" : "oracle_sub", acc.body, op.lead + right.full());
-            else
-                acc.body += op.full() + right.full();
+            acc.body = m_target.additive(acc, op, right);
             acc.type = type;
             acc.fromUnboundParameter = acc.fromUnboundParameter || right.fromUnboundParameter;
             acc.columnName.clear();
@@ -156,28 +154,6 @@ OracleFragment OracleTranslator::additive(const OracleScope& scope)
     }
 }
 
-// SQLite caps a function's arguments (127 by default) and the nesting of calls
-// (about 30) where Oracle lets a chain of || run on: a long chain becomes a tree
-// of calls, a hundred operands each, a few levels deep even for 20,000 operands.
-QString OracleTranslator::concatCalls(const QStringList& operands)
-{
-    constexpr int kGroup = 100;
-    if (operands.size() <= kGroup)
-        return QStringLiteral("oracle_concat(") + operands.join(QLatin1Char(',')) + QLatin1Char(')');
-    QStringList groups;
-    for (int first = 0; first < operands.size(); first += kGroup)
-        groups << concatCalls(operands.mid(first, kGroup));
-    return concatCalls(groups);
-}
-
-// A date joined to text is shown as Oracle's session date format would show it.
-QString OracleTranslator::concatOperand(const OracleFragment& operand) const
-{
-    if (operand.type == FieldType::DateTime)
-        return operand.lead + QStringLiteral("oracle_to_char_date(") + operand.body + QStringLiteral(", NULL)");
-    return operand.full();
-}
-
 OracleFragment OracleTranslator::multiplicative(const OracleScope& scope)
 {
     OracleFragment acc = unary(scope);
@@ -186,10 +162,7 @@ OracleFragment OracleTranslator::multiplicative(const OracleScope& scope)
         const OracleFragment right = unary(scope);
         const bool divide = op.body == QLatin1String("/");
         const bool whole = acc.type == FieldType::Integer && right.type == FieldType::Integer && !divide;
-        if (whole)
-            acc.body += op.full() + right.full();
-        else
-            acc.body = decimalCall(divide ? "oracle_div" : "oracle_mul", acc.body, op.lead + right.full());
+        acc.body = m_target.multiplicative(acc, op, right);
         acc.type = whole ? FieldType::Integer : FieldType::Float;
         acc.fromUnboundParameter = acc.fromUnboundParameter || right.fromUnboundParameter;
         acc.columnName.clear();
@@ -265,12 +238,12 @@ OracleFragment OracleTranslator::primary(const OracleScope& scope)
         return extractExpression(scope);
     if (!dotted && !peek().isSymbol("(")) {
         if (word == QLatin1String("SYSDATE")) {
-            OracleFragment f = fragment(take().lead, QStringLiteral("julianday('now','localtime')"), FieldType::DateTime);
+            OracleFragment f = fragment(take().lead, m_target.sysdate(), FieldType::DateTime);
             f.columnName = QStringLiteral("SYSDATE");
             return f;
         }
         if (word == QLatin1String("USER")) {
-            OracleFragment f = fragment(take().lead, QStringLiteral("oracle_user()"), FieldType::Text);
+            OracleFragment f = fragment(take().lead, m_target.user(), FieldType::Text);
             f.columnName = QStringLiteral("USER");
             return f;
         }
@@ -300,15 +273,16 @@ OracleFragment OracleTranslator::dateLiteral()
     const bool timestamp = word.body.compare(QLatin1String("TIMESTAMP"), Qt::CaseInsensitive) == 0;
     if (timestamp && text.body.contains(QLatin1Char('.')))
         unsupported(QStringLiteral("TIMESTAMP literal with fractional seconds"));
-    const QString format = timestamp ? QStringLiteral("'YYYY-MM-DD HH24:MI:SS'") : QStringLiteral("'YYYY-MM-DD'");
-    return fragment(word.lead, QStringLiteral("oracle_to_date(%1,%2)").arg(text.full(), format), FieldType::DateTime);
+    return fragment(word.lead, m_target.dateLiteral(text.full(), timestamp), FieldType::DateTime);
 }
 
 OracleFragment OracleTranslator::parameter()
 {
     const SqlToken token = cur();
     OracleFragment f = take();
-    f.body = QLatin1Char(':') + token.text;
+    const int number = int(m_result.parameterNames.indexOf(QRegularExpression(
+                                 QRegularExpression::escape(token.text), QRegularExpression::CaseInsensitiveOption)));
+    f.body = m_target.parameter(token.text, number + 1);
     if (m_parameterTypes)
         f.type = m_parameterTypes->value(token.text.toLower(), FieldType::Unknown);
     else
@@ -387,40 +361,33 @@ OracleFragment OracleTranslator::castExpression(const OracleScope& scope)
     }
     if (sizes.size() == 3 && sizes[1].isEmpty())
         sizes = {sizes[0], QLatin1Char('-') + sizes[2]};
-    const QString body = head.body + open + value + as;
-    if (type == QLatin1String("VARCHAR2") || type == QLatin1String("VARCHAR") || type == QLatin1String("CHAR")) {
-        return fragment(head.lead, body + QStringLiteral(" TEXT") + expectSymbol(")"), FieldType::Text);
-    } else if (type == QLatin1String("NUMBER") || type == QLatin1String("NUMERIC") || type == QLatin1String("DECIMAL")) {
-        // A precision is a limit, as in Oracle: a value that does not fit is refused
-        // (ORA-01438), never passed on as if the type had room for it.
-        if (!sizes.isEmpty() && sizes[0] != QLatin1String("*")) {
-            const QString scale = sizes.value(1, QStringLiteral("0"));
-            const QString call = QStringLiteral("oracle_cast_number(%1, %2, %3").arg(value, sizes[0], scale);
-            return fragment(head.lead, call + expectSymbol(")"), scale == QLatin1String("0") ? FieldType::Integer
-                                                                                            : FieldType::Float);
-        }
-        return fragment(head.lead, body + QStringLiteral(" NUMERIC") + expectSymbol(")"), FieldType::Float);
-    } else if (type == QLatin1String("INTEGER") || type == QLatin1String("INT")) {
-        return fragment(head.lead, body + QStringLiteral(" INTEGER") + expectSymbol(")"), FieldType::Integer);
-    }
-    unsupported(QStringLiteral("CAST AS %1").arg(type));
+    const QString close = expectSymbol(")");
+    const QString body = m_target.cast(head.body + open + value + as, value, type, sizes, close);
+    if (body.isEmpty())
+        unsupported(QStringLiteral("CAST AS %1").arg(type));
+    FieldType resultType = FieldType::Float;
+    if (type == QLatin1String("VARCHAR2") || type == QLatin1String("VARCHAR") || type == QLatin1String("CHAR"))
+        resultType = FieldType::Text;
+    else if (type == QLatin1String("INTEGER") || type == QLatin1String("INT")
+             || (!sizes.isEmpty() && sizes[0] != QLatin1String("*") && sizes.value(1, QStringLiteral("0")) == QLatin1String("0")))
+        resultType = FieldType::Integer;
+    return fragment(head.lead, body, resultType);
 }
 
-// EXTRACT(YEAR FROM d): SQLite's strftime reads Julian day numbers.
+// EXTRACT(YEAR | MONTH | DAY FROM d).
 OracleFragment OracleTranslator::extractExpression(const OracleScope& scope)
 {
     const QString lead = take().lead;
     expectSymbol("(");
     const QString field = cur().upper();
-    static const QHash<QString, QString> formats{{"YEAR", "%Y"}, {"MONTH", "%m"}, {"DAY", "%d"}};
-    if (!formats.contains(field))
+    static const QSet<QString> fields{"YEAR", "MONTH", "DAY"};
+    if (!fields.contains(field))
         unsupported(QStringLiteral("EXTRACT(%1)").arg(field));
     take();
     expectWord("FROM");
     const OracleFragment value = additive(scope);
     expectSymbol(")");
-    return fragment(lead, QStringLiteral("CAST(strftime('%1', %2) AS INTEGER)").arg(formats.value(field), value.body),
-                    FieldType::Integer);
+    return fragment(lead, m_target.extract(field, value.body), FieldType::Integer);
 }
 
 // A name, a dotted name or a call: columns (alias.column), schema members
@@ -457,8 +424,8 @@ OracleFragment OracleTranslator::nameOrCall(const OracleScope& scope)
     }
     if (parts.size() == 2) {
         if (atSymbol("("))
-            return fragment(first.lead, OracleCatalog::mapName(parts) + callArguments(scope));
-        const QString qualifier = scope.sqliteQualifier(parts[0]);
+            return fragment(first.lead, m_target.objectName(parts) + callArguments(scope));
+        const QString qualifier = m_target.qualifiesByMappedName() ? scope.sqliteQualifier(parts[0]) : QString();
         OracleFragment f = fragment(first.lead, (qualifier.isEmpty() ? tokens[0].text : qualifier) + QLatin1Char('.') + tokens[1].text,
                                     scope.columnType(parts[0], parts[1]));
         f.columnName = aliasName(tokens[1]);
@@ -468,20 +435,20 @@ OracleFragment OracleTranslator::nameOrCall(const OracleScope& scope)
 }
 
 // Oracle calls a function without arguments without parentheses
-// ("TALVO.PKG_TALVO.GET_EMPRESA"); SQLite needs them.
+// ("TALVO.PKG_TALVO.GET_EMPRESA"); SQL needs them.
 OracleFragment OracleTranslator::schemaMember(const QStringList& parts, const OracleFragment& first, const OracleScope& scope)
 {
     const QString mapped = OracleCatalog::mapName(parts);
     if (parts.size() > 3)
         unsupported(QStringLiteral("name %1").arg(parts.join(QLatin1Char('.'))));
     if (atSymbol("("))
-        return fragment(first.lead, mapped + callArguments(scope));
+        return fragment(first.lead, m_target.objectName(parts) + callArguments(scope));
     if (m_catalog.isFunction(mapped))
-        return fragment(first.lead, mapped + QStringLiteral("()"));
+        return fragment(first.lead, m_target.objectName(parts) + QStringLiteral("()"));
     if (parts.size() == 2)
-        return fragment(first.lead, mapped);
+        return fragment(first.lead, m_target.objectName(parts));
     const QString table = OracleCatalog::mapName(parts.mid(0, 2));
-    OracleFragment f = fragment(first.lead, table + QLatin1Char('.') + parts[2],
+    OracleFragment f = fragment(first.lead, m_target.schemaColumn(parts),
                                 m_catalog.columnType(table, parts[2]).value_or(FieldType::Unknown));
     f.columnName = parts[2].toUpper();
     return f;

@@ -15,11 +15,9 @@ OracleFragment OracleTranslator::sequenceValue(const QStringList& parts, const O
 {
     if (parts.size() > 3)
         unsupported(QStringLiteral("name %1").arg(parts.join(QLatin1Char('.'))));
-    const QString sequence = OracleCatalog::mapName(parts.mid(0, parts.size() - 1));
     const bool next = parts.last().compare(QLatin1String("NEXTVAL"), Qt::CaseInsensitive) == 0;
-    const QString function = next ? QStringLiteral("oracle_nextval") : QStringLiteral("oracle_currval");
     m_result.usesSequences = m_result.usesSequences || next;
-    OracleFragment f = fragment(first.lead, function + QLatin1Char('(') + sqlLiteral(sequence) + QLatin1Char(')'), FieldType::Integer);
+    OracleFragment f = fragment(first.lead, m_target.sequenceValue(parts.mid(0, parts.size() - 1), next), FieldType::Integer);
     f.columnName = parts.last().toUpper();
     return f;
 }
@@ -60,9 +58,9 @@ bool OracleTranslator::trimHasFrom() const
 OracleFragment OracleTranslator::trimFrom(const OracleFragment& head, const OracleScope& scope)
 {
     expectSymbol("(");
-    QString side = QStringLiteral("'B'");
+    char side = 'B';
     if (atWord("LEADING") || atWord("TRAILING") || atWord("BOTH")) {
-        side = atWord("LEADING") ? QStringLiteral("'L'") : (atWord("TRAILING") ? QStringLiteral("'T'") : side);
+        side = atWord("LEADING") ? 'L' : (atWord("TRAILING") ? 'T' : side);
         take();
     }
     QString set = QStringLiteral("' '");
@@ -71,7 +69,7 @@ OracleFragment OracleTranslator::trimFrom(const OracleFragment& head, const Orac
     expectWord("FROM");
     const OracleFragment text = additive(scope);
     expectSymbol(")");
-    return fragment(head.lead, QStringLiteral("oracle_trim(%1,%2,%3)").arg(text.full(), set, side), FieldType::Text);
+    return fragment(head.lead, m_target.trimFrom(text.full(), set, side), FieldType::Text);
 }
 
 std::vector<OracleFragment> OracleTranslator::arguments(const OracleScope& scope)
@@ -131,7 +129,10 @@ OracleFragment OracleTranslator::knownFunction(const QString& name, const Oracle
             unsupported(QStringLiteral("%1 with %2 arguments").arg(name).arg(args.size()));
     };
     const auto call = [&](const QString& function, FieldType type) {
-        return fragment(head.lead, function + QLatin1Char('(') + joinArguments(args) + QLatin1Char(')'), type);
+        const QString body = m_target.function(function, args);
+        if (body.isEmpty())
+            unsupported(QStringLiteral("function %1").arg(name));
+        return fragment(head.lead, body, type);
     };
     const FieldType firstType = args.empty() ? FieldType::Unknown : args[0].type;
     const auto firstKnown = [&] {
@@ -141,21 +142,7 @@ OracleFragment OracleTranslator::knownFunction(const QString& name, const Oracle
         }
         return FieldType::Unknown;
     };
-    static const QHash<QString, QString> renamed{
-        {"NVL", "ifnull"},          {"COALESCE", "coalesce"},      {"TO_NUMBER", "oracle_to_number"},
-        {"ADD_MONTHS", "oracle_add_months"}, {"LAST_DAY", "oracle_last_day"}, {"MONTHS_BETWEEN", "oracle_months_between"},
-        {"RPAD", "oracle_rpad"},    {"LPAD", "oracle_lpad"},       {"SUBSTR", "oracle_substr"},
-        {"LENGTH", "length"},       {"UPPER", "upper"},            {"LOWER", "lower"},
-        {"TRIM", "trim"},           {"LTRIM", "ltrim"},            {"RTRIM", "rtrim"},
-        {"ABS", "abs"},             {"MOD", "oracle_mod"},         {"REMAINDER", "oracle_remainder"},         {"GREATEST", "max"},
-        {"LEAST", "min"},           {"CHR", "char"},               {"ASCII", "unicode"},
-        {"NULLIF", "nullif"},       {"COUNT", "count"},            {"SUM", "sum"},
-        {"AVG", "oracle_avg"},             {"MIN", "min"},                {"MAX", "max"},
-        {"ROW_NUMBER", "row_number"}, {"RANK", "rank"},            {"DENSE_RANK", "dense_rank"},
-        {"INSTR", "oracle_instr"},  {"SIGN", "oracle_sign"},       {"FLOOR", "oracle_floor"},
-        {"CEIL", "oracle_ceil"},    {"POWER", "oracle_power"},     {"SQRT", "oracle_sqrt"},
-        {"LN", "oracle_ln"},        {"LOG", "oracle_log"},         {"EXP", "oracle_exp"},
-        {"INITCAP", "oracle_initcap"}, {"TRANSLATE", "oracle_translate"}, {"CONCAT", "oracle_concat"}};
+    static const QSet<QString> sameType{"NVL", "COALESCE", "ABS", "MOD", "GREATEST", "LEAST", "NULLIF", "MIN", "MAX"};
     static const QHash<QString, FieldType> fixedType{
         {"TO_NUMBER", FieldType::Float},     {"ADD_MONTHS", FieldType::DateTime}, {"LAST_DAY", FieldType::DateTime},
         {"MONTHS_BETWEEN", FieldType::Float}, {"RPAD", FieldType::Text},          {"LPAD", FieldType::Text},
@@ -167,7 +154,8 @@ OracleFragment OracleTranslator::knownFunction(const QString& name, const Oracle
         {"SIGN", FieldType::Integer},        {"FLOOR", FieldType::Integer},       {"CEIL", FieldType::Integer},
         {"POWER", FieldType::Float},         {"SQRT", FieldType::Float},          {"INITCAP", FieldType::Text},
         {"LN", FieldType::Float},            {"LOG", FieldType::Float},           {"EXP", FieldType::Float},
-        {"REMAINDER", FieldType::Float},     {"TRANSLATE", FieldType::Text},      {"CONCAT", FieldType::Text}};
+        {"REMAINDER", FieldType::Float},     {"TRANSLATE", FieldType::Text},      {"CONCAT", FieldType::Text},
+        {"REPLACE", FieldType::Text}};
 
     if (name == QLatin1String("DECODE"))
         return decode(head, args);
@@ -181,7 +169,7 @@ OracleFragment OracleTranslator::knownFunction(const QString& name, const Oracle
     }
     if (name == QLatin1String("TRUNC")) {
         requireArgs(1, 2);
-        OracleFragment f = typedByArgument("TRUNC", "oracle_trunc_date", "oracle_trunc_number", head, args);
+        OracleFragment f = typedByArgument("TRUNC", "TRUNC_DATE", "TRUNC_NUMBER", head, args);
         if (f.type != FieldType::DateTime)
             f.type = args.size() == 1 ? FieldType::Integer : FieldType::Float;
         return f;
@@ -190,9 +178,11 @@ OracleFragment OracleTranslator::knownFunction(const QString& name, const Oracle
         requireArgs(1, 3);
         if (args.size() == 1 && (firstType == FieldType::Text || firstType == FieldType::Memo))
             return fragment(head.lead, args[0].body, FieldType::Text);
-        if (args.size() == 1)
+        if (args.size() == 1) {
             args.push_back(fragment(QStringLiteral(" "), QStringLiteral("NULL")));
-        OracleFragment f = typedByArgument("TO_CHAR", "oracle_to_char_date", "oracle_to_char_number", head, args);
+            args.back().isNullLiteral = true;  // the session's format
+        }
+        OracleFragment f = typedByArgument("TO_CHAR", "TO_CHAR_DATE", "TO_CHAR_NUMBER", head, args);
         f.type = FieldType::Text;
         return f;
     }
@@ -200,7 +190,7 @@ OracleFragment OracleTranslator::knownFunction(const QString& name, const Oracle
         requireArgs(1, 2);
         if (firstType == FieldType::DateTime && args.size() == 1)
             return fragment(head.lead, args[0].body, FieldType::DateTime);
-        return call(QStringLiteral("oracle_to_date"), FieldType::DateTime);
+        return call(QStringLiteral("TO_DATE"), FieldType::DateTime);
     }
     if (name == QLatin1String("ROUND")) {
         requireArgs(1, 2);
@@ -208,44 +198,35 @@ OracleFragment OracleTranslator::knownFunction(const QString& name, const Oracle
         const bool ofDate = firstType == FieldType::DateTime
                             || (args.size() > 1 && kindOfFormat(args[1]) == std::optional<FieldType>(FieldType::DateTime));
         if (ofDate)
-            return call(QStringLiteral("oracle_round_date"), FieldType::DateTime);
-        return call(QStringLiteral("oracle_round_number"), args.size() == 1 ? FieldType::Integer : FieldType::Float);
+            return call(QStringLiteral("ROUND_DATE"), FieldType::DateTime);
+        return call(QStringLiteral("ROUND_NUMBER"), args.size() == 1 ? FieldType::Integer : FieldType::Float);
     }
     if (name == QLatin1String("SUM")) {
-        // Whole numbers add up exactly in SQLite's own sum; anything else in decimal.
+        // Whole numbers add up exactly as they are; anything else in decimal.
         requireArgs(1, 1);
         const bool whole = firstType == FieldType::Integer;
-        return call(whole ? QStringLiteral("sum") : QStringLiteral("oracle_sum"), whole ? FieldType::Integer : FieldType::Float);
+        return call(whole ? QStringLiteral("SUM_WHOLE") : QStringLiteral("SUM"), whole ? FieldType::Integer : FieldType::Float);
     }
-    if (name == QLatin1String("REPLACE")) {
+    if (name == QLatin1String("REPLACE"))
         requireArgs(2, 3);
-        const QString with = args.size() == 3 ? QStringLiteral("ifnull(%1,'')").arg(args[2].full()) : QStringLiteral("''");
-        return fragment(head.lead, QStringLiteral("replace(%1,%2,%3)").arg(args[0].full(), args[1].full(), with), FieldType::Text);
-    }
     if (name == QLatin1String("INSTR"))
         requireArgs(2, 4);
     if (name == QLatin1String("CONCAT"))
         requireArgs(2, 2);
     if (name == QLatin1String("TRANSLATE"))
         requireArgs(3, 3);
-    if (name == QLatin1String("TRIM") || name == QLatin1String("LTRIM") || name == QLatin1String("RTRIM")) {
-        // Oracle has no empty string: what trims to nothing is null.
+    if (name == QLatin1String("TRIM") || name == QLatin1String("LTRIM") || name == QLatin1String("RTRIM"))
         requireArgs(1, 2);
-        return fragment(head.lead, QStringLiteral("nullif(%1(%2),'')").arg(renamed.value(name), joinArguments(args)), FieldType::Text);
-    }
     if (name == QLatin1String("GREATEST") || name == QLatin1String("LEAST"))
         requireArgs(2, 255);
-    if (renamed.contains(name)) {
-        FieldType type = fixedType.value(name, FieldType::Unknown);
-        if (!fixedType.contains(name))
-            type = name == QLatin1String("SUM") && firstType != FieldType::Integer && firstType != FieldType::Unknown
-                       ? FieldType::Float
-                       : firstKnown();
-        return call(renamed.value(name), type);
+    if (fixedType.contains(name) || sameType.contains(name)) {
+        const QString body = m_target.function(name, args);
+        if (!body.isEmpty())
+            return fragment(head.lead, body, fixedType.contains(name) ? fixedType.value(name) : firstKnown());
     }
     const QString mapped = name.toLower();
     if (m_catalog.isFunction(mapped))
-        return call(mapped, FieldType::Unknown);
+        return fragment(head.lead, mapped + QLatin1Char('(') + joinArguments(args) + QLatin1Char(')'), FieldType::Unknown);
     unsupported(QStringLiteral("function %1").arg(name));
 }
 
@@ -259,7 +240,7 @@ OracleFragment OracleTranslator::decode(const OracleFragment& head, std::vector<
     FieldType type = FieldType::Unknown;
     size_t i = 1;
     for (; i + 1 < args.size(); i += 2) {
-        body += QStringLiteral(" WHEN (%1) IS (%2) THEN %3").arg(subject, args[i].full(), args[i + 1].full());
+        body += QStringLiteral(" WHEN %1 THEN %2").arg(m_target.nullSafeEquals(subject, args[i].full()), args[i + 1].full());
         if (type == FieldType::Unknown)
             type = args[i + 1].type;
     }
@@ -271,14 +252,13 @@ OracleFragment OracleTranslator::decode(const OracleFragment& head, std::vector<
     return fragment(head.lead, body + QStringLiteral(" END"), type);
 }
 
-// LISTAGG(x, sep) WITHIN GROUP (ORDER BY k [DESC], ...) becomes the aggregate
-// oracle_listagg(x, sep, k, 'A'|'D', ...), which orders the values itself.
+// LISTAGG(x, sep) WITHIN GROUP (ORDER BY k [DESC], ...): the target's ordered
+// string aggregate.
 OracleFragment OracleTranslator::listagg(const OracleFragment& head, std::vector<OracleFragment>& args, const OracleScope& scope)
 {
     if (args.empty() || args.size() > 2)
         unsupported(QStringLiteral("LISTAGG with %1 arguments").arg(args.size()));
-    QString body = QStringLiteral("oracle_listagg(") + args[0].full() + QLatin1Char(',')
-                   + (args.size() == 2 ? args[1].full() : QStringLiteral("NULL"));
+    std::vector<OracleOrderKey> keys;
     if (!atWord("WITHIN"))
         unsupported(QStringLiteral("LISTAGG without WITHIN GROUP"));
     take();
@@ -287,15 +267,14 @@ OracleFragment OracleTranslator::listagg(const OracleFragment& head, std::vector
     expectWord("ORDER");
     expectWord("BY");
     for (;;) {
-        body += QLatin1Char(',') + condition(scope).full();
-        bool descending = false;
+        OracleOrderKey key{condition(scope).full()};
         if (atWord("ASC") || atWord("DESC")) {
-            descending = atWord("DESC");
+            key.descending = atWord("DESC");
             take();
         }
         if (atWord("NULLS"))
             unsupported(QStringLiteral("NULLS FIRST/LAST in LISTAGG"));
-        body += descending ? QStringLiteral(",'D'") : QStringLiteral(",'A'");
+        keys.push_back(key);
         if (!atSymbol(","))
             break;
         take();
@@ -303,7 +282,8 @@ OracleFragment OracleTranslator::listagg(const OracleFragment& head, std::vector
     expectSymbol(")");
     if (atWord("OVER"))
         unsupported(QStringLiteral("LISTAGG ... OVER"));
-    return fragment(head.lead, body + QLatin1Char(')'), FieldType::Text);
+    return fragment(head.lead, m_target.listagg(args[0].full(), args.size() == 2 ? args[1].full() : QString(), keys),
+                    FieldType::Text);
 }
 
 OracleFragment OracleTranslator::typedByArgument(const char* construct, const char* dateFunction,
@@ -312,7 +292,10 @@ OracleFragment OracleTranslator::typedByArgument(const char* construct, const ch
 {
     const FieldType kind = argumentKind(construct, args);
     const QString function = QLatin1String(kind == FieldType::DateTime ? dateFunction : numberFunction);
-    return fragment(head.lead, function + QLatin1Char('(') + joinArguments(args) + QLatin1Char(')'), kind);
+    const QString body = m_target.function(function, args);
+    if (body.isEmpty())
+        unsupported(QStringLiteral("%1 with these arguments").arg(QLatin1String(construct)));
+    return fragment(head.lead, body, kind);
 }
 
 // Dates are Julian day numbers in SQLite, so whether TRUNC or TO_CHAR works on a

@@ -91,7 +91,7 @@ void OracleTranslator::anonymousBlock()
     if (cur().kind != SqlTokenKind::End)
         unexpected();
     if (m_result.statements.isEmpty())
-        m_result.statements << QStringLiteral("SELECT NULL WHERE 0");
+        m_result.statements << m_target.noStatement();
 }
 
 QString OracleTranslator::blockCall()
@@ -111,7 +111,7 @@ QString OracleTranslator::blockCall()
     }
     if (atSymbol(":="))
         unsupported(QStringLiteral("PL/SQL assignment in an anonymous block"));
-    const QString name = OracleCatalog::mapName(parts);
+    const QString name = m_target.objectName(parts);
     const OracleScope none(m_catalog, nullptr);
     const QString args = atSymbol("(") ? callArguments(none) : QStringLiteral("()");
     return lead + QStringLiteral("SELECT ") + name + args;
@@ -139,9 +139,8 @@ bool OracleTranslator::translateSetRole(const QString& sql)
     if (password.startsWith(QLatin1Char('"')))
         password = password.mid(1, password.size() - 2);
     const QString passwordSql = match.captured(2).isEmpty() ? QStringLiteral("NULL") : sqlLiteral(password);
-    m_result.statements << QStringLiteral("SELECT set_role(%1, %2)").arg(sqlLiteral(role), passwordSql);
-    m_result.maskedText = QStringLiteral("SELECT set_role(%1, %2)")
-                              .arg(sqlLiteral(role), match.captured(2).isEmpty() ? passwordSql : QStringLiteral("***"));
+    m_result.statements << m_target.setRole(sqlLiteral(role), passwordSql);
+    m_result.maskedText = m_target.setRole(sqlLiteral(role), match.captured(2).isEmpty() ? passwordSql : QStringLiteral("***"));
     m_result.cacheable = false;
     return true;
 }
@@ -260,7 +259,7 @@ QString OracleTranslator::tableReference(QString& mapped)
     mapped = schemaQualified || parts.size() == 1 ? OracleCatalog::mapName(parts) : parts.join(QLatin1Char('.'));
     if (parts.size() == 1 && m_tokens[size_t(m_pos - 1)].kind == SqlTokenKind::QuotedIdentifier)
         return lead + m_tokens[size_t(m_pos - 1)].text;
-    return lead + mapped;
+    return lead + (schemaQualified ? m_target.objectName(parts) : mapped);
 }
 
 // Comments on tables and columns document the Oracle schema; SQLite keeps none.
@@ -268,7 +267,7 @@ QString OracleTranslator::commentStatement()
 {
     while (cur().kind != SqlTokenKind::End && !atSymbol(";"))
         take();
-    return QStringLiteral("SELECT NULL WHERE 0");
+    return m_target.noStatement();
 }
 
 // --- queries -------------------------------------------------------------------
@@ -329,15 +328,14 @@ QString OracleTranslator::withClause(const OracleScope* outer)
     }
 }
 
-// SQLite takes no parentheses around the members of a compound select; a
-// parenthesised member becomes a sub-select.
+// A parenthesised member of a compound select.
 QString OracleTranslator::queryTerm(const OracleScope* outer, OracleColumns* columns)
 {
     if (atSymbol("(")) {
         const QString open = take().lead;
         const QString inner = selectStatement(outer, columns);
         const QString close = expectSymbol(")");
-        return open + QStringLiteral("SELECT * FROM (") + inner + close;
+        return m_target.parenthesizedQuery(open, inner, close);
     }
     return queryBlock(outer, columns);
 }
@@ -419,8 +417,8 @@ QString OracleTranslator::whereClause(const OracleScope& scope, QString& limit)
             const OracleFragment count = unary(scope);
             if (op == QLatin1String("=") && count.body.trimmed() != QLatin1String("1"))
                 unsupported(QStringLiteral("ROWNUM = %1").arg(count.body.trimmed()));
-            limit = QStringLiteral(" LIMIT max(0, %1)").arg(op == QLatin1String("<") ? count.body + QStringLiteral(" - 1") : count.body);
-            out += lead + QStringLiteral("1");
+            limit = m_target.limit(op == QLatin1String("<") ? count.body + QStringLiteral(" - 1") : count.body);
+            out += lead + m_target.alwaysTrue();
         } else {
             out += negation(scope).full();
         }
@@ -453,9 +451,7 @@ QString OracleTranslator::rowGenerator(OracleScope& scope, const QString& from)
     if (atWord("START") || atWord("AND") || atWord("OR"))
         unsupported(QStringLiteral("CONNECT BY (hierarchical queries)"));
     const QString last = inclusive ? QStringLiteral("(%1)").arg(bound.full()) : QStringLiteral("(%1) - 1").arg(bound.full());
-    return lead + QStringLiteral("FROM (WITH RECURSIVE oracle_level(level) AS (SELECT 1 UNION ALL SELECT level + 1 "
-                                 "FROM oracle_level WHERE level < %1) SELECT level FROM oracle_level) oracle_connect")
-                      .arg(last);
+    return lead + m_target.rowGenerator(last);
 }
 
 // Position of a clause keyword of this query block (outside parentheses), or -1.
@@ -568,6 +564,10 @@ QString OracleTranslator::fromItem(OracleScope& scope, const OracleScope* outer)
     if (atAlias()) {
         alias = unquoted(cur());
         out += takeText();
+    } else if (alias.isEmpty() && m_target.subSelectNeedsAlias()) {
+        // Oracle lets a sub-select in FROM go unnamed; PostgreSQL wants a name.
+        alias = QStringLiteral("oracle_sub%1").arg(++m_subSelects);
+        out += QLatin1Char(' ') + alias;
     }
     if (subSelect)
         scope.addSubSelect(alias, columns);
