@@ -112,13 +112,15 @@ QString sumOf(const QString& condition)
 // aggregate, and the family, group, unit and service order it would seek for each
 // line of every lot cost a fifth of the list. The representative is read from the
 // request table for the same reason; its purchase order is joined the same way.
+// Grouping by the day, company and key of the lot follows the order of the lots'
+// period index, so the lines are summed lot by lot as they are read, with no sort.
 const QString kLineOrder = QStringLiteral("nvl(voc.numero_ordem_compra, 0)");
 
 QStringList lotSummary()
 {
     const QString v = QStringLiteral("v");
     return {
-        QStringLiteral("  left join (select v.id_solicitacao_lote, count(*) quantidade,"),
+        QStringLiteral("  left join (select lp.id_solicitacao_lote, count(*) quantidade,"),
         QStringLiteral("                    ") + sumOf(lotAwaiting(v)) + QStringLiteral(" aguardando,"),
         QStringLiteral("                    ") + sumOf(lotApproved(v)) + QStringLiteral(" aprovadas,"),
         QStringLiteral("                    ") + sumOf(lotRefused(v)) + QStringLiteral(" reprovadas,"),
@@ -135,7 +137,7 @@ QStringList lotSummary()
         QStringLiteral("               left join talvo_mat.ordem_compra voc on voc.ano_ordem_compra = v.ano_processo"),
         QStringLiteral("                and voc.numero_ordem_compra = v.numero_processo and voc.situacao <> 'C'"),
         QStringLiteral("               ") + lotsOfThePeriod(QStringLiteral("lp")),
-        QStringLiteral("              group by v.id_solicitacao_lote) c on c.id_solicitacao_lote = l.id_solicitacao_lote"),
+        QStringLiteral("              group by lp.data_solicitacao, lp.codigo_empresa, lp.id_solicitacao_lote) c on c.id_solicitacao_lote = l.id_solicitacao_lote"),
         QStringLiteral("  left join talvo_mat.solicitacao_compra r on r.id_solicitacao_compra = c.representante"),
         QStringLiteral("  left join talvo_mat.ordem_compra roc on roc.ano_ordem_compra = r.ano_processo"),
         QStringLiteral("    and roc.numero_ordem_compra = r.numero_processo and roc.situacao <> 'C'"),
@@ -150,7 +152,7 @@ QStringList lotColumns()
 {
     return {
         QStringLiteral("select l.id_solicitacao_lote, l.codigo_empresa, l.id_solicitacao_lote chave_solicitacao,"),
-        QStringLiteral("       to_number(to_char(l.data_solicitacao, 'YYYY')) ano_solicitacao,"),
+        QStringLiteral("       extract(year from l.data_solicitacao) ano_solicitacao,"),
         QStringLiteral("       l.id_solicitacao_lote numero_solicitacao, l.data_solicitacao, l.descricao, l.origem,"),
         QStringLiteral("       'Lote' desc_origem, l.tipo, decode(l.tipo, 1, 'Estoque', 2, 'Aplicação Direta') desc_tipo,"),
         QStringLiteral("       c.materiais materiais, l.data_fechamento, l.usuario_fechamento, r.data_aprovacao data_aprovacao,"),

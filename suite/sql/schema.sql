@@ -364,7 +364,10 @@ CREATE TABLE talvo_mat__solicitacao_lote (
     usuario_fechamento       VARCHAR2(30),
     relatorio_aprovacao      BLOB
 );
-CREATE INDEX talvo_mat__solicitacao_lote_ix1 ON talvo_mat__solicitacao_lote (data_solicitacao, codigo_empresa);
+-- The key is in the index so that the lot list reads a period's lots in key order
+-- within each day and company, and sums up their requests lot by lot without sorting.
+CREATE INDEX talvo_mat__solicitacao_lote_ix1
+    ON talvo_mat__solicitacao_lote (data_solicitacao, codigo_empresa, id_solicitacao_lote);
 
 CREATE TABLE talvo_mat__solicitacao_compra (
     ano_solicitacao                NUMBER(4) NOT NULL,

@@ -86,7 +86,8 @@ QVariant SessionPackage::companyPermission(SqliteConnection& connection, const Q
 void SessionPackage::registerOn(SqliteConnection& connection)
 {
     connection.registerFunction(QStringLiteral("talvo.usuario_conectado"), 0,
-                                [](SqliteConnection& c, const QVariantList&) { return QVariant(connectedUser(c)); });
+                                [](SqliteConnection& c, const QVariantList&) { return QVariant(connectedUser(c)); },
+                                SqliteConnection::Volatility::SessionConstant);
     connection.registerFunction(QStringLiteral("talvo.pkg_talvo.set_empresa"), 1,
                                 [](SqliteConnection& c, const QVariantList& args) {
                                     const auto code = ServerArgs(args).integer(0);

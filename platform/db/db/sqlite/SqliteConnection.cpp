@@ -255,7 +255,8 @@ bool SqliteConnection::inTransaction() const
     return sqlite3_get_autocommit(m_handle) == 0;
 }
 
-void SqliteConnection::registerFunction(const QString& oracleName, int nArgs, ServerFunction function)
+void SqliteConnection::registerFunction(const QString& oracleName, int nArgs, ServerFunction function,
+                                        Volatility volatility)
 {
     const QStringList parts = oracleName.split(QLatin1Char('.'));
     // A dotted name declares its first part a schema: "talvo_mat.saidas" lives in talvo_mat.
@@ -263,7 +264,8 @@ void SqliteConnection::registerFunction(const QString& oracleName, int nArgs, Se
         m_catalog.addSchema(parts.first());
     const QString mapped = SqliteCatalog::mapName(parts);
     auto* registered = new RegisteredFunction{this, std::move(function)};
-    const int rc = sqlite3_create_function_v2(m_handle, mapped.toUtf8().constData(), nArgs, SQLITE_UTF8, registered,
+    const int flags = SQLITE_UTF8 | (volatility == Volatility::SessionConstant ? SQLITE_DETERMINISTIC : 0);
+    const int rc = sqlite3_create_function_v2(m_handle, mapped.toUtf8().constData(), nArgs, flags, registered,
                                               callRegistered, nullptr, nullptr, destroyRegistered);
     if (rc != SQLITE_OK)
         throw error(rc);

@@ -53,7 +53,12 @@ public:
     // Registers a function under its Oracle name ("talvo.pkg_talvo.get_empresa",
     // "talvo_mat.saidas", "nvl"); nArgs -1 for any number. The name is mapped with
     // the catalog's rules and recorded so the adapter knows it is a function.
-    void registerFunction(const QString& oracleName, int nArgs, ServerFunction function);
+    // A SessionConstant function gives the same value for the same arguments for the
+    // life of the connection (the connected user): SQLite then computes a call
+    // without arguments once per statement run instead of once per row.
+    enum class Volatility { Volatile, SessionConstant };
+    void registerFunction(const QString& oracleName, int nArgs, ServerFunction function,
+                          Volatility volatility = Volatility::Volatile);
 
     // Runs Oracle SQL on this connection from inside server functions (nested use is
     // allowed) and returns the first column of the first row, or null.
