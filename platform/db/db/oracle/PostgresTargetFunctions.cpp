@@ -71,91 +71,151 @@ QString lastDay(const QString& date)
     return QStringLiteral("(%1 + (date_trunc('month', %1) + interval '1 month - 1 day' - date_trunc('day', %1)))").arg(date);
 }
 
+// One call's arguments in the forms the functions below take them.
+struct Call {
+    const Args& args;
+    QStringList all;   // every argument as written
+    QStringList rest;  // all but the first
+    QString text;      // the first as text, as a number, as a date
+    QString number;
+    QString date;
+    bool sessionFormat = false;  // a second argument that is the null literal
+
+    explicit Call(const Args& a) : args(a)
+    {
+        for (size_t i = 0; i < args.size(); ++i)
+            all << arg(args, i);
+        rest = all.mid(1);
+        if (args.empty())
+            return;
+        text = PostgresTarget::asText(args[0]).trimmed();
+        number = PostgresTarget::asNumeric(args[0]).trimmed();
+        date = PostgresTarget::asTimestamp(args[0]).trimmed();
+        sessionFormat = args.size() > 1 && args[1].isNullLiteral;
+    }
+    QString textArg(size_t i) const { return PostgresTarget::asText(args[i]).trimmed(); }
+};
+
+QString toDate(const Call& c)
+{
+    // to_timestamp reads the text in the session's time zone and the reading is
+    // taken back as wall-clock time: right except inside a summer-time gap of
+    // that zone, where the time comes back an hour later (PostgreSQL has no
+    // zone-less parse with a format).
+    const QString format = c.args.size() > 1 ? c.all[1] : QStringLiteral("'DD/MM/YYYY'");
+    return QStringLiteral("CAST(to_timestamp(%1, %2) AS timestamp(0))").arg(c.text, format);
+}
+
+QString toCharDate(const Call& c)
+{
+    if (c.sessionFormat)
+        return PostgresDateFormat::toChar(c.date, QStringLiteral("DD/MM/YYYY"), {});
+    if (!isLiteral(c.args[1]))
+        return call(QStringLiteral("to_char"), {c.date, c.all[1]});
+    return PostgresDateFormat::toChar(c.date, literalText(c.args[1]), c.args.size() > 2 ? dateLanguage(c.args[2]) : QString());
+}
+
+// Null (not empty) when the name is not a date function.
+QString dateFunction(const QString& name, const Call& c)
+{
+    if (name == QLatin1String("ADD_MONTHS"))
+        return addMonths(c.date, c.all.value(1));
+    if (name == QLatin1String("LAST_DAY"))
+        return lastDay(c.date);
+    if (name == QLatin1String("TO_DATE"))
+        return toDate(c);
+    if (name == QLatin1String("TRUNC_DATE"))
+        return call(QStringLiteral("oracle.trunc"), QStringList{c.date} + c.rest);
+    if (name == QLatin1String("ROUND_DATE"))
+        return call(QStringLiteral("oracle.round"), QStringList{c.date} + c.rest);
+    if (name == QLatin1String("TO_CHAR_DATE"))
+        return toCharDate(c);
+    return {};
+}
+
+// Oracle's GREATEST and LEAST are null when any argument is; PostgreSQL's skip nulls.
+QString greatestOrLeast(const QString& name, const Call& c)
+{
+    QStringList nulls;
+    for (const QString& a : c.all)
+        nulls << QStringLiteral("(%1) IS NULL").arg(a);
+    return QStringLiteral("CASE WHEN %1 THEN NULL ELSE %2 END").arg(nulls.join(QStringLiteral(" OR ")), call(name.toLower(), c.all));
+}
+
+QString numberFunction(const QString& name, const Call& c)
+{
+    if (name == QLatin1String("TO_NUMBER"))
+        return c.args.size() == 1 ? QStringLiteral("CAST(%1 AS numeric)").arg(c.text)
+                                  : call(QStringLiteral("to_number"), QStringList{c.text} + c.rest);
+    if (name == QLatin1String("TRUNC_NUMBER"))
+        return call(QStringLiteral("trunc"), QStringList{c.number} + c.rest);
+    if (name == QLatin1String("ROUND_NUMBER"))
+        return call(QStringLiteral("round"), QStringList{c.number} + c.rest);
+    if (name == QLatin1String("TO_CHAR_NUMBER"))
+        return c.sessionFormat ? PostgresTarget::numberText(c.number) : call(QStringLiteral("to_char"), {c.number, c.all[1]});
+    if (name == QLatin1String("GREATEST") || name == QLatin1String("LEAST"))
+        return greatestOrLeast(name, c);
+    static const QSet<QString> numeric{"SIGN", "FLOOR", "CEIL", "SQRT", "LN", "EXP"};
+    if (numeric.contains(name))
+        return call(name.toLower(), {c.number});
+    if (name == QLatin1String("POWER") || name == QLatin1String("LOG"))
+        return call(name.toLower(), QStringList{c.number} + c.rest);
+    return {};
+}
+
+QString pad(const QString& name, const Call& c)
+{
+    QStringList padded{c.text, QStringLiteral("CAST(%1 AS integer)").arg(c.all[1])};
+    if (c.args.size() > 2)
+        padded << c.textArg(2);
+    return QStringLiteral("nullif(%1, '')").arg(call(name.toLower(), padded));
+}
+
+QString replaceText(const Call& c)
+{
+    const QString with = c.args.size() == 3 ? QStringLiteral("coalesce(%1, '')").arg(c.all[2]) : QStringLiteral("''");
+    return QStringLiteral("nullif(replace(%1, coalesce(%2, ''), %3), '')").arg(c.text, c.textArg(1), with);
+}
+
+// Oracle has no empty text: whatever PostgreSQL gives as '' comes back null.
+QString textFunction(const QString& name, const Call& c)
+{
+    static const QSet<QString> plain{"UPPER", "LOWER", "INITCAP", "LENGTH", "ASCII"};
+    if (plain.contains(name))
+        return call(name.toLower(), {c.text});
+    if (name == QLatin1String("SUBSTR"))
+        return QStringLiteral("nullif(%1, '')").arg(call(QStringLiteral("oracle.substr"), QStringList{c.text} + c.rest));
+    if (name == QLatin1String("INSTR"))
+        return call(QStringLiteral("oracle.instr"), QStringList{c.text, c.textArg(1)} + c.all.mid(2));
+    if (name == QLatin1String("RPAD") || name == QLatin1String("LPAD"))
+        return pad(name, c);
+    if (name == QLatin1String("TRIM"))
+        return QStringLiteral("nullif(btrim(%1), '')").arg(c.text);
+    if (name == QLatin1String("LTRIM") || name == QLatin1String("RTRIM"))
+        return QStringLiteral("nullif(%1, '')").arg(call(name.toLower(), QStringList{c.text} + c.rest));
+    if (name == QLatin1String("REPLACE"))
+        return replaceText(c);
+    if (name == QLatin1String("CONCAT"))
+        return QStringLiteral("nullif(concat(%1, %2), '')").arg(c.text, c.textArg(1));
+    if (name == QLatin1String("TRANSLATE"))
+        return call(QStringLiteral("translate"), {c.text, c.textArg(1), c.textArg(2)});
+    if (name == QLatin1String("CHR"))
+        return QStringLiteral("chr(CAST(%1 AS integer))").arg(c.all[0]);
+    return {};
+}
+
 } // namespace
 
 QString PostgresTarget::function(const QString& name, const std::vector<OracleFragment>& args) const
 {
-    QStringList all;
-    for (size_t i = 0; i < args.size(); ++i)
-        all << arg(args, i);
+    const Call c(args);
     if (sameFunctions().contains(name))
-        return call(sameFunctions().value(name), all);
-    QStringList rest = all.mid(1);
-    const QString text = args.empty() ? QString() : asText(args[0]).trimmed();
-    const QString number = args.empty() ? QString() : asNumeric(args[0]).trimmed();
-    const QString date = args.empty() ? QString() : asTimestamp(args[0]).trimmed();
-    const bool sessionFormat = args.size() > 1 && args[1].isNullLiteral;
-
-    if (name == QLatin1String("TO_NUMBER"))
-        return args.size() == 1 ? QStringLiteral("CAST(%1 AS numeric)").arg(text) : call(QStringLiteral("to_number"), QStringList{text} + rest);
-    if (name == QLatin1String("ADD_MONTHS"))
-        return addMonths(date, all.value(1));
-    if (name == QLatin1String("LAST_DAY"))
-        return lastDay(date);
-    if (name == QLatin1String("TO_DATE")) {
-        // to_timestamp reads the text in the session's time zone and the reading is
-        // taken back as wall-clock time: right except inside a summer-time gap of
-        // that zone, where the time comes back an hour later (PostgreSQL has no
-        // zone-less parse with a format).
-        const QString format = args.size() > 1 ? all[1] : QStringLiteral("'DD/MM/YYYY'");
-        return QStringLiteral("CAST(to_timestamp(%1, %2) AS timestamp(0))").arg(text, format);
+        return call(sameFunctions().value(name), c.all);
+    for (auto kind : {dateFunction, numberFunction, textFunction}) {
+        QString written = kind(name, c);
+        if (!written.isNull())
+            return written;
     }
-    if (name == QLatin1String("TRUNC_DATE"))
-        return call(QStringLiteral("oracle.trunc"), QStringList{date} + rest);
-    if (name == QLatin1String("ROUND_DATE"))
-        return call(QStringLiteral("oracle.round"), QStringList{date} + rest);
-    if (name == QLatin1String("TRUNC_NUMBER"))
-        return call(QStringLiteral("trunc"), QStringList{number} + rest);
-    if (name == QLatin1String("ROUND_NUMBER"))
-        return call(QStringLiteral("round"), QStringList{number} + rest);
-    if (name == QLatin1String("TO_CHAR_DATE")) {
-        if (sessionFormat)
-            return PostgresDateFormat::toChar(date, QStringLiteral("DD/MM/YYYY"), {});
-        if (!isLiteral(args[1]))
-            return call(QStringLiteral("to_char"), {date, all[1]});
-        return PostgresDateFormat::toChar(date, literalText(args[1]), args.size() > 2 ? dateLanguage(args[2]) : QString());
-    }
-    if (name == QLatin1String("TO_CHAR_NUMBER"))
-        return sessionFormat ? numberText(number) : call(QStringLiteral("to_char"), {number, all[1]});
-    if (name == QLatin1String("SUBSTR"))
-        return QStringLiteral("nullif(%1, '')").arg(call(QStringLiteral("oracle.substr"), QStringList{text} + rest));
-    if (name == QLatin1String("INSTR"))
-        return call(QStringLiteral("oracle.instr"), QStringList{text, asText(args[1]).trimmed()} + all.mid(2));
-    if (name == QLatin1String("RPAD") || name == QLatin1String("LPAD")) {
-        QStringList padded{text, QStringLiteral("CAST(%1 AS integer)").arg(all[1])};
-        if (args.size() > 2)
-            padded << asText(args[2]).trimmed();
-        return QStringLiteral("nullif(%1, '')").arg(call(name.toLower(), padded));
-    }
-    if (name == QLatin1String("TRIM"))
-        return QStringLiteral("nullif(btrim(%1), '')").arg(text);
-    if (name == QLatin1String("LTRIM") || name == QLatin1String("RTRIM"))
-        return QStringLiteral("nullif(%1, '')").arg(call(name.toLower(), QStringList{text} + rest));
-    if (name == QLatin1String("REPLACE")) {
-        const QString with = args.size() == 3 ? QStringLiteral("coalesce(%1, '')").arg(all[2]) : QStringLiteral("''");
-        return QStringLiteral("nullif(replace(%1, coalesce(%2, ''), %3), '')").arg(text, asText(args[1]).trimmed(), with);
-    }
-    if (name == QLatin1String("CONCAT"))
-        return QStringLiteral("nullif(concat(%1, %2), '')").arg(text, asText(args[1]).trimmed());
-    if (name == QLatin1String("UPPER") || name == QLatin1String("LOWER") || name == QLatin1String("INITCAP")
-        || name == QLatin1String("LENGTH") || name == QLatin1String("ASCII"))
-        return call(name.toLower(), {text});
-    if (name == QLatin1String("TRANSLATE"))
-        return call(QStringLiteral("translate"), {text, asText(args[1]).trimmed(), asText(args[2]).trimmed()});
-    if (name == QLatin1String("CHR"))
-        return QStringLiteral("chr(CAST(%1 AS integer))").arg(all[0]);
-    // Oracle's GREATEST and LEAST are null when any argument is; PostgreSQL's skip nulls.
-    if (name == QLatin1String("GREATEST") || name == QLatin1String("LEAST")) {
-        QStringList nulls;
-        for (const QString& a : all)
-            nulls << QStringLiteral("(%1) IS NULL").arg(a);
-        return QStringLiteral("CASE WHEN %1 THEN NULL ELSE %2 END").arg(nulls.join(QStringLiteral(" OR ")), call(name.toLower(), all));
-    }
-    static const QSet<QString> numeric{"SIGN", "FLOOR", "CEIL", "SQRT", "LN", "EXP"};
-    if (numeric.contains(name))
-        return call(name.toLower(), {number});
-    if (name == QLatin1String("POWER") || name == QLatin1String("LOG"))
-        return call(name.toLower(), QStringList{number} + rest);
     return {};
 }
 
