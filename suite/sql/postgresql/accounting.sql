@@ -18,7 +18,7 @@ SET search_path = pg_catalog, pg_temp
 AS $$
 DECLARE
     account record;
-    found text[] := '{}';
+    problems text[] := '{}';
     commitment text := CAST(round(p_empenho) AS text);
 BEGIN
     SELECT cc.bloqueada,
@@ -35,12 +35,12 @@ BEGIN
         RETURN ARRAY[format('Conta contábil %s não cadastrada para a empresa %s.', commitment, round(p_empresa))];
     END IF;
     IF account.pai THEN
-        found := found || format('Conta contábil %s é sintética (possui contas filhas) e não aceita lançamentos.', commitment);
+        problems := problems || format('Conta contábil %s é sintética (possui contas filhas) e não aceita lançamentos.', commitment);
     END IF;
     IF account.bloqueada = 1 THEN
-        found := found || format('Conta contábil %s está bloqueada para lançamentos.', commitment);
+        problems := problems || format('Conta contábil %s está bloqueada para lançamentos.', commitment);
     END IF;
-    RETURN found;
+    RETURN problems;
 END;
 $$;
 

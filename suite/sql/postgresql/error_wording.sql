@@ -155,30 +155,30 @@ CREATE FUNCTION talvo.erro_sqlite(p_texto text) RETURNS text
 LANGUAGE plpgsql IMMUTABLE PARALLEL SAFE
 AS $$
 DECLARE
-    found text[];
+    matched text[];
     fields text[];
 BEGIN
-    found := coalesce(regexp_match(p_texto, 'UNIQUE constraint failed: (\w+)\.(\w+)(.*)$'),
+    matched := coalesce(regexp_match(p_texto, 'UNIQUE constraint failed: (\w+)\.(\w+)(.*)$'),
                       regexp_match(p_texto, 'PRIMARY KEY constraint failed: (\w+)\.(\w+)(.*)$'));
-    IF found IS NOT NULL THEN
-        fields := ARRAY[talvo.erro_nome_campo(found[2])]
+    IF matched IS NOT NULL THEN
+        fields := ARRAY[talvo.erro_nome_campo(matched[2])]
                || ARRAY(SELECT talvo.erro_nome_campo(m[1])
-                          FROM regexp_matches(found[3], ',\s*\w+\.(\w+)', 'g') AS m);
+                          FROM regexp_matches(matched[3], ',\s*\w+\.(\w+)', 'g') AS m);
         RETURN format('Já existe um registro de %s com este(s) valor(es) de %s.',
-                      talvo.erro_nome_registro(found[1]), array_to_string(fields, ', '));
+                      talvo.erro_nome_registro(matched[1]), array_to_string(fields, ', '));
     END IF;
-    found := regexp_match(p_texto, 'NOT NULL constraint failed: (\w+)\.(\w+)');
-    IF found IS NOT NULL THEN
+    matched := regexp_match(p_texto, 'NOT NULL constraint failed: (\w+)\.(\w+)');
+    IF matched IS NOT NULL THEN
         RETURN format('O campo %s de %s é obrigatório e não foi informado.',
-                      talvo.erro_nome_campo(found[2]), talvo.erro_nome_registro(found[1]));
+                      talvo.erro_nome_campo(matched[2]), talvo.erro_nome_registro(matched[1]));
     END IF;
     IF strpos(p_texto, 'FOREIGN KEY constraint failed') > 0 THEN
         RETURN 'Operação não permitida: o registro faz referência a um cadastro inexistente, '
                'ou é referenciado por outros registros.';
     END IF;
-    found := regexp_match(p_texto, 'CHECK constraint failed: (.+)$');
-    IF found IS NOT NULL THEN
-        RETURN format('Valor inválido: a regra "%s" não foi atendida.', regexp_replace(found[1], '^\s+|\s+$', '', 'g'));
+    matched := regexp_match(p_texto, 'CHECK constraint failed: (.+)$');
+    IF matched IS NOT NULL THEN
+        RETURN format('Valor inválido: a regra "%s" não foi atendida.', regexp_replace(matched[1], '^\s+|\s+$', '', 'g'));
     END IF;
     RETURN NULL;
 END;
@@ -189,36 +189,36 @@ CREATE FUNCTION talvo.erro_postgres(p_texto text) RETURNS text
 LANGUAGE plpgsql IMMUTABLE PARALLEL SAFE
 AS $$
 DECLARE
-    found text[];
+    matched text[];
 BEGIN
-    found := regexp_match(p_texto, 'duplicate key value violates unique constraint "([^"]+)"');
-    IF found IS NOT NULL THEN
-        RETURN format('Já existe um registro com estes valores (%s).', upper(found[1]));
+    matched := regexp_match(p_texto, 'duplicate key value violates unique constraint "([^"]+)"');
+    IF matched IS NOT NULL THEN
+        RETURN format('Já existe um registro com estes valores (%s).', upper(matched[1]));
     END IF;
-    found := regexp_match(p_texto, 'null value in column "([^"]+)" of relation "([^"]+)" violates not-null constraint');
-    IF found IS NOT NULL THEN
+    matched := regexp_match(p_texto, 'null value in column "([^"]+)" of relation "([^"]+)" violates not-null constraint');
+    IF matched IS NOT NULL THEN
         RETURN format('O campo %s de %s é obrigatório e não foi informado.',
-                      talvo.erro_nome_campo(found[1]), talvo.erro_nome_registro(found[2]));
+                      talvo.erro_nome_campo(matched[1]), talvo.erro_nome_registro(matched[2]));
     END IF;
-    found := regexp_match(p_texto, 'update or delete on table "[^"]+" violates foreign key constraint "([^"]+)"');
-    IF found IS NOT NULL THEN
-        RETURN talvo.erro_restricao(found[1], true);
+    matched := regexp_match(p_texto, 'update or delete on table "[^"]+" violates foreign key constraint "([^"]+)"');
+    IF matched IS NOT NULL THEN
+        RETURN talvo.erro_restricao(matched[1], true);
     END IF;
-    found := regexp_match(p_texto, 'insert or update on table "[^"]+" violates foreign key constraint "([^"]+)"');
-    IF found IS NOT NULL THEN
-        RETURN talvo.erro_restricao(found[1], false);
+    matched := regexp_match(p_texto, 'insert or update on table "[^"]+" violates foreign key constraint "([^"]+)"');
+    IF matched IS NOT NULL THEN
+        RETURN talvo.erro_restricao(matched[1], false);
     END IF;
-    found := regexp_match(p_texto, 'violates check constraint "([^"]+)"');
-    IF found IS NOT NULL THEN
-        RETURN format('Valor inválido: a regra "%s" não foi atendida.', found[1]);
+    matched := regexp_match(p_texto, 'violates check constraint "([^"]+)"');
+    IF matched IS NOT NULL THEN
+        RETURN format('Valor inválido: a regra "%s" não foi atendida.', matched[1]);
     END IF;
-    found := regexp_match(p_texto, 'new row violates row-level security policy for table "([^"]+)"');
-    IF found IS NOT NULL THEN
-        RETURN format('O usuário não tem permissão para gravar este registro de %s.', talvo.erro_nome_registro(found[1]));
+    matched := regexp_match(p_texto, 'new row violates row-level security policy for table "([^"]+)"');
+    IF matched IS NOT NULL THEN
+        RETURN format('O usuário não tem permissão para gravar este registro de %s.', talvo.erro_nome_registro(matched[1]));
     END IF;
-    found := regexp_match(p_texto, 'permission denied for (?:table|view|relation) (\S+)');
-    IF found IS NOT NULL THEN
-        RETURN format('O usuário não tem permissão para esta operação em %s.', talvo.erro_nome_registro(found[1]));
+    matched := regexp_match(p_texto, 'permission denied for (?:table|view|relation) (\S+)');
+    IF matched IS NOT NULL THEN
+        RETURN format('O usuário não tem permissão para esta operação em %s.', talvo.erro_nome_registro(matched[1]));
     END IF;
     RETURN NULL;
 END;

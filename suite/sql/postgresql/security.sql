@@ -20,6 +20,9 @@ BEGIN
 END;
 $$;
 
+-- Anyone connected may call the log-in check, which words the refusal of a user
+-- the suite does not know; the schema's tables stay closed to them.
+GRANT USAGE ON SCHEMA talvo TO PUBLIC;
 GRANT USAGE ON SCHEMA talvo, talvo_fis, talvo_ger, talvo_rh, talvo_man, talvo_mat TO talvo_usuarios;
 GRANT SELECT ON ALL TABLES IN SCHEMA talvo, talvo_fis, talvo_ger, talvo_rh, talvo_man, talvo_mat TO talvo_usuarios;
 -- Role digests and other sessions' rows are read only through the suite's functions.

@@ -7,9 +7,11 @@
 -- state, nor enable a role without its password.
 
 -- The current session: "pid@start" of this backend. Read from the server each
--- time, never from a setting a user could change.
+-- time, never from a setting a user could change. Runs as the owner, who reads
+-- every backend's start (superuser or pg_read_all_stats): a session whose user
+-- was changed by SET SESSION AUTHORIZATION would not see its own.
 CREATE FUNCTION talvo.sessao_chave() RETURNS text
-LANGUAGE sql STABLE PARALLEL RESTRICTED
+LANGUAGE sql STABLE SECURITY DEFINER PARALLEL RESTRICTED
 SET search_path = pg_catalog
 AS $$
     SELECT a.pid || '@' || extract(epoch FROM a.backend_start)
