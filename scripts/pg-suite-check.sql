@@ -425,3 +425,27 @@ SELECT chk.fails('no delete right', 'DELETE FROM talvo_mat.solicitacao_compra WH
 RESET SESSION AUTHORIZATION;
 SELECT chk.equal('request of C kept', (SELECT observacao FROM talvo_mat.solicitacao_compra
                                        WHERE numero_solicitacao = 20), CAST('pode alterar' AS varchar));
+
+-- ------------------------------------------------------------------ bulk copy helpers
+SET SESSION AUTHORIZATION talvo_chk_a;
+SELECT chk.fails('bulk copy is the owner''s', 'SELECT talvo.carga_inicio()', 'permission denied for function carga_inicio');
+RESET SESSION AUTHORIZATION;
+BEGIN;
+SELECT talvo.carga_inicio();
+-- copied as it was: no key from the sequence, no settlement figures recomputed
+INSERT INTO talvo_mat.solicitacao_compra (ano_solicitacao, numero_solicitacao, codigo_empresa, data, codigo_material,
+                                          quantidade, codigo_empenho, quantidade_sem_baixar)
+VALUES (2025, 30, 3, '2025-06-01', 9001, 4, 3119, 1);
+SELECT chk.equal('copied row kept as it was',
+                 (SELECT coalesce(CAST(id_solicitacao_compra AS text), '-') || '/' || quantidade_sem_baixar
+                    FROM talvo_mat.solicitacao_compra WHERE numero_solicitacao = 30), '-/1.0000');
+SELECT talvo.carga_fim();
+SELECT talvo.carga_sequencia('TALVO_MAT.SQ_SOLICITACAO_LOTE', 42);
+COMMIT;
+SELECT chk.equal('sequence continues', nextval('talvo_mat.sq_solicitacao_lote'), CAST(42 AS bigint));
+SELECT chk.fails('only the suite''s sequences', 'SELECT talvo.carga_sequencia(''public.outra'', 1)',
+                 'ORA-02289: sequence does not exist: public.outra');
+SELECT chk.fails('rules back after the copy',
+                 'UPDATE talvo_mat.solicitacao_compra SET quantidade = 5 WHERE numero_solicitacao = 30',
+                 'ORA-20100: CTB_ONLINE - Contabilização online recusou a Solicitação de Compra 2025/30: '
+                 '1 inconsistência(s).');
