@@ -9,7 +9,24 @@
 # The arguments name the server and a superuser (the check creates a database and
 # the login roles talvo_chk_a, _b, _c and _x, left in place for the next run); do
 # not pass -d. Passwords come from the environment (PGPASSWORD, ~/.pgpass).
+#
+# Without arguments it connects to TALVO_PG_SERVER ("host:port", the host may be a
+# socket folder), else to the cluster whose folder TALVO_PG_CLUSTER names
+# (scripts/pg-cluster.sh writes "host:port" to its file "server"), as
+# TALVO_PG_USER (default talvo); with neither it reports the check skipped (77).
 set -euo pipefail
+
+if [[ $# -eq 0 ]]; then
+    where="${TALVO_PG_SERVER:-}"
+    if [[ -z "$where" && -n "${TALVO_PG_CLUSTER:-}" && -f "$TALVO_PG_CLUSTER/server" ]]; then
+        where="$(<"$TALVO_PG_CLUSTER/server")"
+    fi
+    if [[ -z "$where" ]]; then
+        echo "pg-suite-check: skipped, no server (TALVO_PG_SERVER or TALVO_PG_CLUSTER)" >&2
+        exit 77
+    fi
+    set -- -h "${where%:*}" -p "${where##*:}" -U "${TALVO_PG_USER:-talvo}"
+fi
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 SQL_DIR="$ROOT/suite/sql/postgresql"
