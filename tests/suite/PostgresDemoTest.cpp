@@ -5,12 +5,16 @@
 #include "suite/DemoGenerator.h"
 #include "suite/DemoTransfer.h"
 #include "suite/PostgresSuite.h"
+#include "suite/SuiteInstaller.h"
 
 #include "SuiteSql.h"
 
+#include "db/ConnectionSettings.h"
 #include "db/Database.h"
 
 #include <QCoreApplication>
+#include <algorithm>
+#include <cmath>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -81,6 +85,19 @@ protected:
             runOnServer(m_server, QStringLiteral("postgres"), QStringLiteral("DROP DATABASE %1").arg(m_server.database));
     }
 
+    // The demo of options' seed, made by the embedded engine and copied to the server.
+    QString installDemo(const QTemporaryDir& dir)
+    {
+        PostgresSuite::install(m_server);
+        const QString file = dir.filePath(QStringLiteral("demo.db"));
+        suite::DemoGenerator::Options options;
+        options.seed = 7;
+        options.today = QDate(2025, 6, 15);
+        m_made = suite::DemoGenerator(options).createFile(file);
+        suite::DemoTransfer(open()).copyFrom(file);
+        return file;
+    }
+
     db::Database& open()
     {
         m_database = std::make_unique<db::Database>(QStringLiteral("PG_DEMO"));
@@ -94,22 +111,21 @@ protected:
     }
 
     PostgresSuite::Server m_server;
+    suite::DemoGenerator::Counts m_made;
     bool m_created = false;
     std::unique_ptr<db::Database> m_database;
 };
 
 TEST_F(PostgresDemoTest, TakesTheEmbeddedDemoRowForRowAndContinuesItsSequences)
 {
-    PostgresSuite::install(m_server);
     QTemporaryDir dir;
+    PostgresSuite::install(m_server);
     const QString file = dir.filePath(QStringLiteral("demo.db"));
     suite::DemoGenerator::Options options;
     options.seed = 7;
     options.today = QDate(2025, 6, 15);
     const suite::DemoGenerator::Counts made = suite::DemoGenerator(options).createFile(file);
-
-    db::Database& database = open();
-    const QList<suite::DemoTransfer::Copied> copied = suite::DemoTransfer(database).copyFrom(file);
+    const QList<suite::DemoTransfer::Copied> copied = suite::DemoTransfer(open()).copyFrom(file);
 
     ASSERT_FALSE(copied.isEmpty());
     for (const suite::DemoTransfer::Copied& table : copied) {
@@ -134,6 +150,72 @@ TEST_F(PostgresDemoTest, TakesTheEmbeddedDemoRowForRowAndContinuesItsSequences)
     EXPECT_EQ(SuiteSql::value(QStringLiteral("PG_DEMO"), QStringLiteral("select talvo_mat.sq_id_solicitacao_compra.nextval n from dual"))
                   .toLongLong(),
               sqliteCount(file, QStringLiteral("SELECT next_value FROM oracle_sequences WHERE name = 'talvo_mat__sq_id_solicitacao_compra'")));
+}
+
+// The module's own statements (the host's session set-up, the rights, the server
+// functions as the lists call them) give the same answers on both backends for
+// the same demo. Needs the server's user to be one of the demo's users (TALVO).
+TEST_F(PostgresDemoTest, ModuleStatementsAnswerAsOnTheEmbeddedEngine)
+{
+    if (m_server.user.toUpper() != QLatin1String(suite::DemoGenerator::kUserAll))
+        GTEST_SKIP() << "the server's user is not the demo's user TALVO";
+    QTemporaryDir dir;
+    const QString file = installDemo(dir);
+    const QString rolePassword = QStringLiteral("papel-%1").arg(QDateTime::currentMSecsSinceEpoch());
+    PostgresSuite::storeRolePassword(*m_database, QLatin1String(suite::DemoGenerator::kRole), rolePassword);
+
+    suite::SuiteInstaller::install();
+    db::Database embedded(QStringLiteral("SQLITE_DEMO"));
+    embedded.setDriverName(QStringLiteral("SQLITE"));
+    embedded.params() << QStringLiteral("SERVER NAME=") + file
+                      << QStringLiteral("USER NAME=") + QLatin1String(suite::DemoGenerator::kUserAll);
+    embedded.open();
+
+    for (const char* connection : {"PG_DEMO", "SQLITE_DEMO"}) {
+        const QString name = QLatin1String(connection);
+        SuiteSql::exec(name, QStringLiteral("BEGIN TALVO.SET_NLS_PARAMETERS; END;"));
+        SuiteSql::exec(name, QStringLiteral("BEGIN TALVO.PKG_TALVO.SET_EMPRESA(:empresa); END;"), {{"empresa", 2.0}});
+        SuiteSql::exec(name, QStringLiteral("BEGIN TALVO.PKG_TALVO.SET_PROGRAMA(:programa); END;"),
+                       {{"programa", QStringLiteral("SOLICITACAO_COMPRA")}});
+    }
+    SuiteSql::exec(QStringLiteral("PG_DEMO"),
+                   db::ConnectionSettings::setRoleStatement(QLatin1String(suite::DemoGenerator::kRole), rolePassword));
+
+    const QVariantMap period{{"m", 0}, {"d1", QDateTime(QDate(2025, 3, 1), QTime(0, 0))},
+                             {"d2", QDateTime(QDate(2025, 6, 15), QTime(0, 0))}, {"e", 0}};
+    const QStringList statements{
+        QStringLiteral("select talvo.pkg_talvo.get_empresa v from dual"),
+        QStringLiteral("select NVL(talvo.pkg_talvo.get_NO_INSERT,0) v from DUAL"),
+        QStringLiteral("select talvo.permissao_empresa(:e) v from dual"),
+        QStringLiteral("select count(*) v from talvo_mat.v_solicitacao_compra_usuario"),
+        QStringLiteral("select count(*) v from talvo_mat.v_solicitacao_compra_aberto"),
+        QStringLiteral("select talvo_mat.saidas(:m, :d1, :d2, :e) v from dual"),
+        QStringLiteral("select talvo_mat.estoque_atual_almoxarifado(:m, 1, :d2) v from dual"),
+        QStringLiteral("select talvo_mat.custo_medio(:m, :d2, :e) v from dual"),
+        QStringLiteral("select talvo_mat.pkg_solicitacao_compra.consumo_medio_trimestre(:m, :d2, :e) v from dual"),
+        QStringLiteral("select talvo_mat.pkg_solicitacao_compra.quantidade_solicitacao(:m, 0, :e, :d2, 0, 0) v from dual"),
+        QStringLiteral("select talvo_mat.pkg_solicitacao_compra.valor_ultima_compra(:m, :d2, :e) v from dual"),
+        QStringLiteral("select talvo_mat.pkg_ordem_compra.quantidade_pendente(:m, :e) v from dual"),
+    };
+    for (qint64 material = 1; material <= 40; ++material) {
+        QVariantMap params = period;
+        params[QStringLiteral("m")] = material;
+        for (const qint64 company : {0, 1, 2}) {
+            params[QStringLiteral("e")] = company;
+            for (const QString& sql : statements) {
+                QVariantMap used;
+                for (auto it = params.begin(); it != params.end(); ++it)
+                    if (sql.contains(QLatin1Char(':') + it.key() + QLatin1Char(',')) || sql.contains(QLatin1Char(':') + it.key() + QLatin1Char(')')))
+                        used.insert(it.key(), it.value());
+                const QVariant server = SuiteSql::value(QStringLiteral("PG_DEMO"), sql, used);
+                const QVariant local = SuiteSql::value(QStringLiteral("SQLITE_DEMO"), sql, used);
+                ASSERT_EQ(server.isNull(), local.isNull()) << sql.toStdString() << " material " << material;
+                if (!server.isNull())
+                    EXPECT_NEAR(server.toDouble(), local.toDouble(), 1e-9 * std::max(1.0, std::abs(local.toDouble())))
+                        << sql.toStdString() << " material " << material << " company " << company;
+            }
+        }
+    }
 }
 
 } // namespace
