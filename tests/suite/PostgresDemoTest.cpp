@@ -11,6 +11,7 @@
 
 #include "db/ConnectionSettings.h"
 #include "db/Database.h"
+#include "db/DbError.h"
 
 #include <QCoreApplication>
 #include <algorithm>
@@ -215,6 +216,56 @@ TEST_F(PostgresDemoTest, ModuleStatementsAnswerAsOnTheEmbeddedEngine)
                         << sql.toStdString() << " material " << material << " company " << company;
             }
         }
+    }
+}
+
+// A refused online accounting through the engine, inside the caller's transaction
+// (each statement under its savepoint): the refusal leaves no row, and its
+// inconsistencies outlive the rollback until the error window forgets them.
+TEST_F(PostgresDemoTest, OnlineAccountingRefusalKeepsItsInconsistencies)
+{
+    if (m_server.user.toUpper() != QLatin1String(suite::DemoGenerator::kUserAll))
+        GTEST_SKIP() << "the server's user is not the demo's user TALVO";
+    QTemporaryDir dir;
+    installDemo(dir);
+    const QString rolePassword = QStringLiteral("papel-%1").arg(QDateTime::currentMSecsSinceEpoch());
+    PostgresSuite::storeRolePassword(*m_database, QLatin1String(suite::DemoGenerator::kRole), rolePassword);
+    const QString db = QStringLiteral("PG_DEMO");
+    SuiteSql::exec(db, db::ConnectionSettings::setRoleStatement(QLatin1String(suite::DemoGenerator::kRole), rolePassword));
+    const QString insert = QStringLiteral(
+        "insert into talvo_mat.solicitacao_compra (ano_solicitacao, numero_solicitacao, codigo_empresa, data, "
+        "codigo_material, quantidade, codigo_empenho) values (2098, 1, 3, sysdate, 1, 1, :empenho)");
+    const QString count = QStringLiteral("select count(*) n from talvo_fis.inconsistencia_contabilizacao");
+
+    const struct {
+        int commitment;
+        const char* inconsistency;  // nullptr: posted
+    } cases[] = {{3101, nullptr}, {3119, "bloqueada"}, {3, "sintética"}, {3123, "não cadastrada"}};
+    for (const auto& c : cases) {
+        m_database->startTransaction();
+        QString message;
+        try {
+            SuiteSql::exec(db, insert, {{"empenho", c.commitment}});
+        } catch (const db::DbError& e) {
+            message = e.message();
+        }
+        const qint64 kept = SuiteSql::value(db, QStringLiteral("select count(*) n from talvo_mat.solicitacao_compra "
+                                                               "where ano_solicitacao = 2098")).toLongLong();
+        m_database->rollback();
+        if (!c.inconsistency) {
+            EXPECT_TRUE(message.isEmpty()) << message.toStdString();
+            EXPECT_EQ(kept, 1);
+            continue;
+        }
+        EXPECT_TRUE(message.contains(QLatin1String("CTB_ONLINE"))) << message.toStdString();
+        EXPECT_EQ(kept, 0) << c.commitment;
+        SuiteSql::exec(db, QStringLiteral("BEGIN  TALVO_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;END;"));
+        const QString text = SuiteSql::value(db, QStringLiteral("select descricao_erro from talvo_fis.inconsistencia_contabilizacao")).toString();
+        EXPECT_TRUE(text.contains(QString::fromUtf8(c.inconsistency))) << text.toStdString();
+        SuiteSql::exec(db, QStringLiteral("BEGIN  TALVO_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;  "
+                                          "DELETE TALVO_FIS.INCONSISTENCIA_CONTABILIZACAO;END;"));
+        SuiteSql::exec(db, QStringLiteral("BEGIN  TALVO_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;END;"));
+        EXPECT_EQ(SuiteSql::value(db, count).toInt(), 0) << c.commitment;
     }
 }
 
