@@ -1,7 +1,10 @@
 // The suite installed on a PostgreSQL server takes the demo data set the embedded
-// engine makes, through the engine, exactly. Runs on the server TALVO_PG_SERVER
-// names ("host:port", the host may be a socket folder; TALVO_PG_USER, default
-// talvo, a superuser; PGPASSWORD when the server asks for one); skipped without it.
+// engine makes, through the engine, exactly, and answers the module's statements
+// as the embedded engine does. Runs on the server TALVO_PG_SERVER names
+// ("host:port", the host may be a socket folder), else on the test cluster whose
+// folder TALVO_PG_CLUSTER names (ctest -L server starts it); TALVO_PG_USER
+// (default talvo) a superuser, PGPASSWORD when the server asks for one. Skipped
+// without a server.
 #include "suite/DemoGenerator.h"
 #include "suite/DemoTransfer.h"
 #include "suite/PostgresSuite.h"
@@ -14,6 +17,7 @@
 #include "db/DbError.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <algorithm>
 #include <cmath>
 #include <QProcess>
@@ -26,9 +30,20 @@ namespace {
 
 using suite::PostgresSuite;
 
+QString serverAddress()
+{
+    QString where = qEnvironmentVariable("TALVO_PG_SERVER");
+    if (where.isEmpty() && !qEnvironmentVariable("TALVO_PG_CLUSTER").isEmpty()) {
+        QFile file(qEnvironmentVariable("TALVO_PG_CLUSTER") + QStringLiteral("/server"));
+        if (file.open(QIODevice::ReadOnly))
+            where = QString::fromUtf8(file.readAll()).trimmed();
+    }
+    return where;
+}
+
 PostgresSuite::Server serverFromEnvironment()
 {
-    const QString where = qEnvironmentVariable("TALVO_PG_SERVER");
+    const QString where = serverAddress();
     PostgresSuite::Server server;
     const int colon = where.lastIndexOf(QLatin1Char(':'));
     server.host = colon > 0 ? where.left(colon) : where;
@@ -71,8 +86,8 @@ class PostgresDemoTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (qEnvironmentVariable("TALVO_PG_SERVER").isEmpty())
-            GTEST_SKIP() << "TALVO_PG_SERVER is unset: no PostgreSQL server to install the suite on";
+        if (serverAddress().isEmpty())
+            GTEST_SKIP() << "no PostgreSQL server to install the suite on (TALVO_PG_SERVER or TALVO_PG_CLUSTER)";
         m_server = serverFromEnvironment();
         m_server.database = QStringLiteral("talvo_demo_%1").arg(QCoreApplication::applicationPid());
         runOnServer(m_server, QStringLiteral("postgres"), QStringLiteral("CREATE DATABASE %1").arg(m_server.database));
