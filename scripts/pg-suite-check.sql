@@ -425,6 +425,11 @@ SELECT chk.fails('no delete right', 'DELETE FROM talvo_mat.solicitacao_compra WH
 RESET SESSION AUTHORIZATION;
 SELECT chk.equal('request of C kept', (SELECT observacao FROM talvo_mat.solicitacao_compra
                                        WHERE numero_solicitacao = 20), CAST('pode alterar' AS varchar));
+-- C's log-on (a new user in this session) cleared what ended sessions left behind.
+SELECT chk.equal('ended sessions cleared', (SELECT count(*) FROM talvo.talvo_session_linha WHERE sessao = '1@1'),
+                 CAST(0 AS bigint));
+SELECT chk.equal('one state per session', (SELECT array_agg(usuario) FROM talvo.sessao),
+                 CAST(ARRAY['TALVO_CHK_C'] AS varchar[]));
 
 -- ------------------------------------------------------------------ bulk copy helpers
 SET SESSION AUTHORIZATION talvo_chk_a;

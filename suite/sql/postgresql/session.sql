@@ -92,8 +92,13 @@ BEGIN
     IF found_user.ativo IS DISTINCT FROM 1 THEN
         RAISE EXCEPTION 'ORA-28000: the account is locked' USING ERRCODE = '28000';
     END IF;
-    SELECT array_agg(a.pid || '@' || extract(epoch FROM a.backend_start)) INTO live
-      FROM pg_stat_get_activity(NULL) a WHERE a.backend_start IS NOT NULL;
+    -- Only an owner who sees every backend's start can tell an ended session from
+    -- another user's; otherwise nothing but this session's rows is cleared.
+    IF NOT EXISTS (SELECT 1 FROM pg_stat_get_activity(NULL) a WHERE a.backend_start IS NULL) THEN
+        SELECT array_agg(a.pid || '@' || extract(epoch FROM a.backend_start)) INTO live
+          FROM pg_stat_get_activity(NULL) a;
+    END IF;
+    live := coalesce(live, ARRAY[talvo.sessao_chave()]);
     DELETE FROM talvo.sessao s WHERE s.chave <> ALL (live) OR s.chave = talvo.sessao_chave();
     DELETE FROM talvo.talvo_session_linha l WHERE l.sessao <> ALL (live) OR l.sessao = talvo.sessao_chave();
     DELETE FROM talvo_fis.inconsistencia_contabilizacao_linha l
