@@ -1,0 +1,125 @@
+-- Who may do what. The suite's users are login roles named as in talvo.usuario
+-- (case aside) and members of the group role talvo_usuarios, which holds the
+-- grants; talvo.sincroniza_usuarios keeps the membership in step with
+-- talvo.usuario. The owner of the objects (the installer) is no suite user: it
+-- bypasses the row policies and the program rights.
+
+DO $$
+BEGIN
+    IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'talvo_usuarios') THEN
+        CREATE ROLE talvo_usuarios NOLOGIN;
+    END IF;
+END;
+$$;
+
+-- Only the suite's users connect to its database.
+DO $$
+BEGIN
+    EXECUTE format('REVOKE CONNECT ON DATABASE %I FROM PUBLIC', current_database());
+    EXECUTE format('GRANT CONNECT ON DATABASE %I TO talvo_usuarios', current_database());
+END;
+$$;
+
+-- Anyone connected may call the log-in check, which words the refusal of a user
+-- the suite does not know; the schema's tables stay closed to them.
+GRANT USAGE ON SCHEMA talvo TO PUBLIC;
+GRANT USAGE ON SCHEMA talvo, talvo_fis, talvo_ger, talvo_rh, talvo_man, talvo_mat TO talvo_usuarios;
+GRANT SELECT ON ALL TABLES IN SCHEMA talvo, talvo_fis, talvo_ger, talvo_rh, talvo_man, talvo_mat TO talvo_usuarios;
+-- Role digests and other sessions' rows are read only through the suite's functions.
+REVOKE ALL ON talvo.papel, talvo.sessao, talvo.talvo_session_linha,
+              talvo_fis.inconsistencia_contabilizacao_linha FROM talvo_usuarios;
+GRANT INSERT, UPDATE, DELETE ON talvo_mat.solicitacao_lote, talvo_mat.solicitacao_compra,
+                               talvo_mat.solicitacao_compra_anexos TO talvo_usuarios;
+GRANT INSERT, UPDATE, DELETE ON talvo.talvo_session, talvo_fis.inconsistencia_contabilizacao TO talvo_usuarios;
+GRANT USAGE, SELECT ON ALL SEQUENCES IN SCHEMA talvo_mat TO talvo_usuarios;
+
+-- A user works only for the companies talvo.usuario_empresa gives: the server
+-- itself hides the other companies' lots, requests and attachments and refuses
+-- to write them, whatever the client sends.
+ALTER TABLE talvo_mat.solicitacao_lote ENABLE ROW LEVEL SECURITY;
+CREATE POLICY empresa_do_usuario ON talvo_mat.solicitacao_lote
+    USING (codigo_empresa IN (SELECT ue.codigo_empresa FROM talvo.usuario_empresa ue
+                               WHERE ue.usuario = talvo.usuario_conectado()))
+    WITH CHECK (codigo_empresa IN (SELECT ue.codigo_empresa FROM talvo.usuario_empresa ue
+                                    WHERE ue.usuario = talvo.usuario_conectado()));
+
+ALTER TABLE talvo_mat.solicitacao_compra ENABLE ROW LEVEL SECURITY;
+CREATE POLICY empresa_do_usuario ON talvo_mat.solicitacao_compra
+    USING (codigo_empresa IN (SELECT ue.codigo_empresa FROM talvo.usuario_empresa ue
+                               WHERE ue.usuario = talvo.usuario_conectado()))
+    WITH CHECK (codigo_empresa IN (SELECT ue.codigo_empresa FROM talvo.usuario_empresa ue
+                                    WHERE ue.usuario = talvo.usuario_conectado()));
+
+-- An attachment follows its request: visible and writable when the request is.
+ALTER TABLE talvo_mat.solicitacao_compra_anexos ENABLE ROW LEVEL SECURITY;
+CREATE POLICY empresa_do_usuario ON talvo_mat.solicitacao_compra_anexos
+    USING (EXISTS (SELECT 1 FROM talvo_mat.solicitacao_compra s
+                    WHERE s.ano_solicitacao = solicitacao_compra_anexos.ano_solicitacao
+                      AND s.numero_solicitacao = solicitacao_compra_anexos.numero_solicitacao))
+    WITH CHECK (EXISTS (SELECT 1 FROM talvo_mat.solicitacao_compra s
+                         WHERE s.ano_solicitacao = solicitacao_compra_anexos.ano_solicitacao
+                           AND s.numero_solicitacao = solicitacao_compra_anexos.numero_solicitacao));
+
+-- The program rights of talvo.permissao_programa, and the application role: a
+-- suite user writes the requests only in a session that enabled a role with
+-- talvo.set_role (SET ROLE ... IDENTIFIED BY), and only what the session's
+-- program allows. ORA-01031 otherwise.
+CREATE FUNCTION talvo.verifica_direito() RETURNS trigger
+LANGUAGE plpgsql
+SET search_path = pg_catalog, pg_temp
+AS $$
+DECLARE
+    forbidden numeric;
+BEGIN
+    IF NOT EXISTS (SELECT 1 FROM talvo.usuario u WHERE u.usuario = talvo.usuario_conectado()) THEN
+        RETURN NULL;  -- the installer or an administrator: no suite user, no program rights
+    END IF;
+    IF talvo.pkg_talvo__get_papel() IS NULL THEN
+        RAISE EXCEPTION 'ORA-01031: insufficient privileges' USING ERRCODE = '42501';
+    END IF;
+    forbidden := CASE TG_OP WHEN 'INSERT' THEN talvo.pkg_talvo__get_no_insert()
+                            WHEN 'UPDATE' THEN talvo.pkg_talvo__get_no_update()
+                            WHEN 'DELETE' THEN talvo.pkg_talvo__get_no_delete() END;
+    IF coalesce(forbidden, 0) <> 0 THEN
+        RAISE EXCEPTION 'ORA-01031: insufficient privileges' USING ERRCODE = '42501';
+    END IF;
+    RETURN NULL;
+END;
+$$;
+
+CREATE TRIGGER direito_programa
+BEFORE INSERT OR UPDATE OR DELETE ON talvo_mat.solicitacao_lote
+FOR EACH STATEMENT EXECUTE FUNCTION talvo.verifica_direito();
+CREATE TRIGGER direito_programa
+BEFORE INSERT OR UPDATE OR DELETE ON talvo_mat.solicitacao_compra
+FOR EACH STATEMENT EXECUTE FUNCTION talvo.verifica_direito();
+CREATE TRIGGER direito_programa
+BEFORE INSERT OR UPDATE OR DELETE ON talvo_mat.solicitacao_compra_anexos
+FOR EACH STATEMENT EXECUTE FUNCTION talvo.verifica_direito();
+
+-- Makes the login roles of talvo.usuario's active users members of talvo_usuarios
+-- and takes the membership from any other. Run by the installer after changing
+-- talvo.usuario; a user without a login role of that name is left for the DBA.
+CREATE FUNCTION talvo.sincroniza_usuarios() RETURNS void
+LANGUAGE plpgsql
+SET search_path = pg_catalog, pg_temp
+AS $$
+DECLARE
+    login record;
+BEGIN
+    FOR login IN
+        SELECT r.rolname,
+               EXISTS (SELECT 1 FROM talvo.usuario u WHERE u.usuario = upper(r.rolname) AND u.ativo = 1) AS ativo,
+               pg_has_role(r.oid, 'talvo_usuarios', 'MEMBER') AND NOT r.rolsuper AS membro
+          FROM pg_roles r
+         WHERE r.rolcanlogin AND NOT r.rolsuper
+    LOOP
+        IF login.ativo AND NOT login.membro THEN
+            EXECUTE format('GRANT talvo_usuarios TO %I', login.rolname);
+        ELSIF NOT login.ativo AND login.membro THEN
+            EXECUTE format('REVOKE talvo_usuarios FROM %I', login.rolname);
+        END IF;
+    END LOOP;
+END;
+$$;
+REVOKE ALL ON FUNCTION talvo.sincroniza_usuarios() FROM PUBLIC;

@@ -1,0 +1,173 @@
+#include "suite/DemoTransfer.h"
+
+#include "suite/RawQuery.h"
+
+#include "db/Database.h"
+#include "db/DbError.h"
+#include "db/Julian.h"
+#include "db/Query.h"
+#include "db/Transaction.h"
+
+#include <QRegularExpression>
+#include <memory>
+#include <sqlite3.h>
+
+namespace suite {
+
+namespace {
+
+struct SqliteCloser {
+    void operator()(sqlite3* handle) const { sqlite3_close_v2(handle); }
+};
+using SqliteHandle = std::unique_ptr<sqlite3, SqliteCloser>;
+
+SqliteHandle openReadOnly(const QString& path)
+{
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &raw, SQLITE_OPEN_READONLY, nullptr);
+    SqliteHandle handle(raw);
+    if (rc != SQLITE_OK)
+        throw db::DbError(QStringLiteral("Não foi possível abrir %1: %2")
+                              .arg(path, QString::fromUtf8(raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc))),
+                          db::ErrorCategory::Connection);
+    return handle;
+}
+
+// The suite's tables in the order they were created: a table's parents come first.
+QStringList suiteTables(sqlite3* handle)
+{
+    RawQuery query(handle, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY rowid"));
+    QStringList tables;
+    while (query.next()) {
+        const QString name = query.value(0).toString();
+        if (!DemoTransfer::targetName(name).isEmpty())
+            tables << name;
+    }
+    return tables;
+}
+
+QList<DemoTransfer::Column> columnsOf(sqlite3* handle, const QString& table)
+{
+    // The name comes from sqlite_master, never from a user; quoted all the same.
+    RawQuery query(handle, QStringLiteral("SELECT name, type FROM pragma_table_info(?1) ORDER BY cid"));
+    query.bind(1, table);
+    QList<DemoTransfer::Column> columns;
+    while (query.next())
+        columns.append({query.value(0).toString(), DemoTransfer::fieldType(query.value(1).toString())});
+    return columns;
+}
+
+void runBlock(db::Database& database, const QString& sql, const QVariantList& values = {})
+{
+    db::Query query(database.connectionName());
+    query.setSessionName(database.sessionName());
+    query.sql().setText(sql);
+    for (int i = 0; i < values.size(); ++i)
+        query.paramByName(QStringLiteral("v%1").arg(i + 1)).setValue(values.at(i));
+    query.execSql();
+}
+
+qint64 copyTable(sqlite3* handle, db::Database& target, const QString& table)
+{
+    const QList<DemoTransfer::Column> columns = columnsOf(handle, table);
+    QStringList names;
+    for (const DemoTransfer::Column& column : columns)
+        names << QLatin1Char('"') + column.name + QLatin1Char('"');
+    RawQuery rows(handle, QStringLiteral("SELECT %1 FROM \"%2\" ORDER BY rowid").arg(names.join(QStringLiteral(", ")), table));
+
+    db::Query insert(target.connectionName());
+    insert.setSessionName(target.sessionName());
+    insert.sql().setText(DemoTransfer::insertStatement(DemoTransfer::targetName(table), columns));
+    qint64 copied = 0;
+    while (rows.next()) {
+        for (int i = 0; i < columns.size(); ++i)
+            insert.paramByName(QStringLiteral("v%1").arg(i + 1))
+                .setTypedValue(DemoTransfer::targetValue(rows.value(i), columns.at(i).type), columns.at(i).type);
+        insert.execSql();
+        ++copied;
+    }
+    return copied;
+}
+
+void continueSequences(sqlite3* handle, db::Database& target)
+{
+    if (!RawQuery::tableExists(handle, QStringLiteral("oracle_sequences")))
+        return;
+    RawQuery sequences(handle, QStringLiteral("SELECT name, next_value FROM oracle_sequences ORDER BY name"));
+    while (sequences.next()) {
+        const QString name = DemoTransfer::targetName(sequences.value(0).toString());
+        if (!name.isEmpty())
+            runBlock(target, QStringLiteral("BEGIN TALVO.CARGA_SEQUENCIA(:v1, :v2); END;"),
+                     {name, sequences.value(1).toLongLong()});
+    }
+}
+
+} // namespace
+
+QString DemoTransfer::targetName(const QString& mappedName)
+{
+    static const QRegularExpression suiteName(QStringLiteral("^(talvo|talvo_fis|talvo_ger|talvo_rh|talvo_man|talvo_mat)__(\\w+)$"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = suiteName.match(mappedName);
+    if (!match.hasMatch())
+        return {};
+    return (match.captured(1) + QLatin1Char('.') + match.captured(2)).toLower();
+}
+
+db::FieldType DemoTransfer::fieldType(const QString& declaredType)
+{
+    static const QRegularExpression number(QStringLiteral("^(NUMBER|NUMERIC|DECIMAL)\\s*(\\(\\s*\\d+\\s*(,\\s*(\\d+))?\\s*\\))?$"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    const QString type = declaredType.trimmed().toUpper();
+    if (type.startsWith(QLatin1String("DATE")) || type.startsWith(QLatin1String("TIMESTAMP")))
+        return db::FieldType::DateTime;
+    if (type == QLatin1String("BLOB") || type == QLatin1String("RAW"))
+        return db::FieldType::Blob;
+    if (type == QLatin1String("CLOB"))
+        return db::FieldType::Memo;
+    if (type.startsWith(QLatin1String("INT")))
+        return db::FieldType::Integer;
+    if (const QRegularExpressionMatch match = number.match(type); match.hasMatch()) {
+        const bool whole = !match.captured(2).isEmpty() && match.captured(4).toInt() == 0;
+        return whole ? db::FieldType::Integer : db::FieldType::Float;
+    }
+    return db::FieldType::Text;
+}
+
+QVariant DemoTransfer::targetValue(const QVariant& stored, db::FieldType type)
+{
+    if (!stored.isValid() || stored.isNull())
+        return {};
+    if (type == db::FieldType::DateTime && stored.typeId() != QMetaType::QString)
+        return db::fromJulian(stored.toDouble());
+    return stored;
+}
+
+QString DemoTransfer::insertStatement(const QString& table, const QList<Column>& columns)
+{
+    QStringList names;
+    QStringList values;
+    for (int i = 0; i < columns.size(); ++i) {
+        names << columns.at(i).name.toLower();
+        values << QStringLiteral(":v%1").arg(i + 1);
+    }
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+        .arg(table, names.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")));
+}
+
+QList<DemoTransfer::Copied> DemoTransfer::copyFrom(const QString& sqliteFile)
+{
+    const SqliteHandle source = openReadOnly(sqliteFile);
+    const QStringList tables = suiteTables(source.get());
+    QList<Copied> copied;
+    db::Transaction transaction(m_target);
+    runBlock(m_target, QStringLiteral("BEGIN TALVO.CARGA_INICIO; END;"));
+    for (const QString& table : tables)
+        copied.append({targetName(table), copyTable(source.get(), m_target, table)});
+    runBlock(m_target, QStringLiteral("BEGIN TALVO.CARGA_FIM; END;"));
+    continueSequences(source.get(), m_target);
+    transaction.commit();
+    return copied;
+}
+
+} // namespace suite
