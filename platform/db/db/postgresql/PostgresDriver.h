@@ -1,0 +1,29 @@
+#pragma once
+
+#include "db/Driver.h"
+
+namespace db {
+
+// PostgreSQL 15 with orafce, over libpq. Parameters of the component:
+//   SERVER NAME  host[:port]/database; the host may be a unix socket folder
+//                (/run/talvo:5433/suite)
+//   USER NAME    the role
+//   PASSWORD     set by the program from its settings; when absent libpq's own
+//                sources apply (PGPASSWORD, the password file)
+// Each goes to libpq as a keyword of its own, never inside a connection string
+// built from text, so no value can add or change another setting.
+class PostgresDriver : public Driver {
+public:
+    QString name() const override { return QStringLiteral("POSTGRESQL"); }
+    std::shared_ptr<NativeConnection> connect(const QStringList& params) override;
+
+    struct Server {
+        QString host;
+        QString port;  // empty: libpq's default
+        QString database;
+    };
+    // "host[:port]/database" as its parts; the database is after the last '/'.
+    static Server parseServerName(const QString& serverName);
+};
+
+} // namespace db
