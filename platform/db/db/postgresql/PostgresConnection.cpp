@@ -104,11 +104,8 @@ void PostgresConnection::setUpSession()
     command("SET client_encoding TO 'UTF8'");
     const QByteArray zone = processTimeZone();
     const char* values[] = {zone.constData()};
+    // A zone the server does not know by that name leaves the server's own zone.
     ResultGuard set{PQexecParams(m_conn, "SELECT set_config('TimeZone', $1, false)", 1, nullptr, values, nullptr, nullptr, 0)};
-    if (PQresultStatus(set.result) != PGRES_TUPLES_OK) {
-        // A zone the server does not know by that name: its own zone stays.
-        ResultGuard ignored{PQexec(m_conn, "SELECT 1")};
-    }
 }
 
 std::unique_ptr<NativeStatement> PostgresConnection::prepare(const QString& oracleSql)
@@ -153,6 +150,24 @@ void PostgresConnection::cancel()
 int PostgresConnection::serverProcessId() const
 {
     return PQbackendPID(m_conn);
+}
+
+QVariant PostgresConnection::queryValue(const QString& oracleSql, const QVariantMap& params)
+{
+    PostgresStatement statement(*this, oracleSql);
+    for (auto it = params.begin(); it != params.end(); ++it)
+        statement.bindValue(it.key(), it.value(), FieldType::Unknown);
+    if (!statement.step() || statement.columnCount() == 0)
+        return {};
+    return statement.value(0, statement.columnType(0));
+}
+
+void PostgresConnection::exec(const QString& oracleSql, const QVariantMap& params)
+{
+    PostgresStatement statement(*this, oracleSql);
+    for (auto it = params.begin(); it != params.end(); ++it)
+        statement.bindValue(it.key(), it.value(), FieldType::Unknown);
+    statement.execute();
 }
 
 QByteArray PostgresConnection::newStatementName()

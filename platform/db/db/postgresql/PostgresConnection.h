@@ -9,6 +9,8 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QVariant>
+#include <QVariantMap>
 #include <memory>
 #include <mutex>
 #include <utility>
@@ -61,6 +63,11 @@ public:
     int serverProcessId() const;
 
     PostgresCatalog& catalog() { return m_catalog; }
+
+    // Runs Oracle SQL on this connection and returns the first column of the first
+    // row, or null; values are bound by name.
+    QVariant queryValue(const QString& oracleSql, const QVariantMap& params = {});
+    void exec(const QString& oracleSql, const QVariantMap& params = {});
 
     // --- driver internals ---
     pg_conn* raw() const { return m_conn; }
