@@ -109,6 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
 // The statement's own error reaches the caller; the connection stays usable.
 TEST_F(PostgresTest, aStatementCancelledFromAnotherThreadFailsWithOracles1013)
 {
+    admin(QStringLiteral("CREATE FUNCTION espera() RETURNS numeric LANGUAGE sql AS 'SELECT 1 FROM pg_sleep(600)'"));
     const int pid = m_connection->serverProcessId();
     std::atomic<bool> running{true};
     std::thread canceller([&] {
@@ -117,7 +118,7 @@ TEST_F(PostgresTest, aStatementCancelledFromAnotherThreadFailsWithOracles1013)
             const QString state = PgTestServer::instance().value(
                 QStringLiteral("postgres"),
                 QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE pid = $1 AND state = 'active' "
-                               "AND query LIKE '%pg_sleep%'"),
+                               "AND query LIKE '%espera%'"),
                 {QString::number(pid)});
             if (state == QLatin1String("1")) {
                 m_connection->cancel();
@@ -126,10 +127,10 @@ TEST_F(PostgresTest, aStatementCancelledFromAnotherThreadFailsWithOracles1013)
             std::this_thread::yield();
         }
     });
-    DbError e = failure(QStringLiteral("SELECT pg_sleep(600) FROM dual"));
+    DbError e = failure(QStringLiteral("SELECT espera() FROM dual"));
     running = false;
     canceller.join();
-    EXPECT_EQ(e.nativeCode(), 1013);
+    EXPECT_EQ(e.nativeCode(), 1013) << e.message().toStdString();
     EXPECT_EQ(value(QStringLiteral("SELECT 7 FROM dual")).toInt(), 7);
 }
 
@@ -148,7 +149,7 @@ TEST_F(PostgresTest, aDroppedConnectionIsReportedAndTheNextActionConnectsAgain)
 
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM t")).toInt(), 0);
     EXPECT_NE(m_connection->serverProcessId(), pid);
-    EXPECT_EQ(value(QStringLiteral("SELECT current_setting('search_path') FROM dual")).toString(),
+    EXPECT_EQ(value(QStringLiteral("SELECT setting FROM pg_settings WHERE name = 'search_path'")).toString(),
               QStringLiteral("public, oracle"))
         << "the new session is set up as the first";
 }
