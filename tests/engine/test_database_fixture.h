@@ -41,6 +41,17 @@ protected:
 
     static bool onPostgres() { return PgTestServer::selected(); }
 
+    // The component's database becomes one no other component of the test opens.
+    void makePrivate(db::Database& database)
+    {
+        if (!onPostgres()) {
+            database.params() = QStringList{QStringLiteral("SERVER NAME=:memory:")};
+            return;
+        }
+        m_privateScratch.create();
+        database.params() = PgTestServer::instance().connectionParams(m_privateScratch.name());
+    }
+
     void exec(const QString& sql) { m_db->execute(sql); }
 
     std::unique_ptr<db::Query> query(const QString& sql, const QString& databaseName = {})
@@ -70,6 +81,7 @@ protected:
 
     QTemporaryDir m_dir;
     ScratchPgDatabase m_scratch;  // dropped after the components below are gone
+    ScratchPgDatabase m_privateScratch;
     QString m_name;
     std::unique_ptr<db::Database> m_db;
 };

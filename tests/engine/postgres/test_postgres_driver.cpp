@@ -329,3 +329,17 @@ TEST_F(PostgresTest, aPasswordGoesToTheServerAsAKeywordAndNeverIntoTheMessage)
     }
     admin(QStringLiteral("DROP ROLE %1").arg(role));
 }
+
+TEST_F(PostgresTest, aRolesPasswordIsMaskedInTheTextShownAndInTheError)
+{
+    const QString sql = QStringLiteral("SET ROLE talvo_user IDENTIFIED BY segredo_1");
+    auto statement = m_connection->prepare(sql);
+    EXPECT_FALSE(statement->sentText().contains(QStringLiteral("segredo_1"))) << statement->sentText().toStdString();
+    try {
+        statement->execute();
+        FAIL() << "a role that does not exist was set";
+    } catch (const DbError& e) {
+        EXPECT_FALSE(e.message().contains(QStringLiteral("segredo_1"))) << e.message().toStdString();
+        EXPECT_FALSE(e.sentStatement().contains(QStringLiteral("segredo_1")));
+    }
+}

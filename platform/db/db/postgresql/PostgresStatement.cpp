@@ -147,7 +147,6 @@ QVariant PostgresStatement::value(int column, FieldType asType) const
     m_singleValue.prepare(1);
     Cell& cell = *m_singleValue.row(0);
     RowWriter writer(m_singleValue, &cell);
-    std::vector<FieldType> types(size_t(column + 1), FieldType::Unknown);
     if (PQgetisnull(m_current, m_currentRow, column)) {
         writer.setNull(0);
     } else {

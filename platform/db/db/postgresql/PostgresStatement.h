@@ -92,7 +92,6 @@ private:
     void stopRunning();
     void clearRows();
     void afterSchemaChange();
-    const pg_result* currentRow() const { return m_current; }
 
     PostgresConnection& m_connection;
     QString m_oracleSql;
