@@ -165,9 +165,12 @@ public:
     std::map<std::string, double> cpu;
     void ReportRuns(const std::vector<Run>& runs) override
     {
+        // With --benchmark_repetitions the mean stands for the runs.
         for (const Run& run : runs) {
-            real[run.benchmark_name()] = run.GetAdjustedRealTime();
-            cpu[run.benchmark_name()] = run.GetAdjustedCPUTime();
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "mean")
+                continue;
+            real[run.run_name.function_name] = run.GetAdjustedRealTime();
+            cpu[run.run_name.function_name] = run.GetAdjustedCPUTime();
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -216,6 +219,7 @@ int main(int argc, char** argv)
         std::printf("%s / %s: %.2f CPU time, %.2f real time (goal: at most 1.30)\n", engine, raw,
                     reporter.cpu[engine] / reporter.cpu[raw], reporter.real[engine] / reporter.real[raw]);
     printMemory();
+    std::fflush(stdout);
     benchmark::Shutdown();
     if (server().clusterDir)
         runCluster("stop");
