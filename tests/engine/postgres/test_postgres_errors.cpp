@@ -166,3 +166,32 @@ TEST_F(PostgresTest, aPreparedStatementOutlivesAReconnection)
     ASSERT_TRUE(select->step());
     EXPECT_EQ(select->value(0, FieldType::Integer).toInt(), 3);
 }
+
+// What the program sets up on a session (the suite's company, its user) is gone
+// with a dropped connection: the hooks set the new session up again.
+TEST_F(PostgresTest, connectionHooksSetUpEverySessionAgainAfterALoss)
+{
+    admin(QStringLiteral("CREATE FUNCTION marca_empresa() RETURNS numeric LANGUAGE sql AS "
+                         "$$ SELECT set_config('talvo.empresa', '7', false)::numeric $$"));
+    admin(QStringLiteral("CREATE FUNCTION empresa() RETURNS numeric LANGUAGE sql AS "
+                         "$$ SELECT current_setting('talvo.empresa', true)::numeric $$"));
+    int sessions = 0;
+    PostgresDriver::addConnectionHook([&sessions](PostgresConnection& connection) {
+        ++sessions;
+        connection.exec(QStringLiteral("SELECT marca_empresa() FROM dual"));
+    });
+    struct ClearHooks {
+        ~ClearHooks() { PostgresDriver::clearConnectionHooks(); }
+    } clearHooks;
+    auto connection = connect();
+    EXPECT_EQ(sessions, 1);
+    admin(QStringLiteral("SELECT pg_terminate_backend($1::int)"), {QString::number(connection->serverProcessId())});
+    try {
+        connection->exec(QStringLiteral("SELECT 1 FROM dual"));
+        ADD_FAILURE() << "a dropped connection went unnoticed";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.nativeCode(), 3113);
+    }
+    EXPECT_EQ(connection->queryValue(QStringLiteral("SELECT empresa() FROM dual")).toInt(), 7);
+    EXPECT_EQ(sessions, 2);
+}

@@ -97,6 +97,13 @@ void PostgresConnection::open()
     setUpSession();
 }
 
+void PostgresConnection::setSessionSetUp(std::function<void(PostgresConnection&)> setUp)
+{
+    m_sessionSetUp = std::move(setUp);
+    if (m_sessionSetUp)
+        m_sessionSetUp(*this);
+}
+
 void PostgresConnection::setUpSession()
 {
     command("SET search_path TO public, oracle");
@@ -106,6 +113,8 @@ void PostgresConnection::setUpSession()
     const char* values[] = {zone.constData()};
     // A zone the server does not know by that name leaves the server's own zone.
     ResultGuard set{PQexecParams(m_conn, "SELECT set_config('TimeZone', $1, false)", 1, nullptr, values, nullptr, nullptr, 0)};
+    if (m_sessionSetUp)
+        m_sessionSetUp(*this);
 }
 
 std::unique_ptr<NativeStatement> PostgresConnection::prepare(const QString& oracleSql)

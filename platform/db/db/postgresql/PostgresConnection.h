@@ -11,6 +11,7 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <utility>
@@ -64,6 +65,9 @@ public:
 
     PostgresCatalog& catalog() { return m_catalog; }
 
+    // Runs now and on every session made again after a loss (see PostgresDriver).
+    void setSessionSetUp(std::function<void(PostgresConnection&)> setUp);
+
     // Runs Oracle SQL on this connection and returns the first column of the first
     // row, or null; values are bound by name.
     QVariant queryValue(const QString& oracleSql, const QVariantMap& params = {});
@@ -116,6 +120,7 @@ private:
     quint64 m_statementCounter = 0;
     QList<QByteArray> m_dropped;
     PostgresStatement* m_reading = nullptr;
+    std::function<void(PostgresConnection&)> m_sessionSetUp;
     PostgresCatalog m_catalog;
     OracleToPostgres m_translator{m_catalog};
     QHash<QString, std::shared_ptr<const SqlTranslation>> m_translations;

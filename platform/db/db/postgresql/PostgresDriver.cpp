@@ -59,7 +59,28 @@ std::shared_ptr<NativeConnection> PostgresDriver::connect(const QStringList& par
     add("connect_timeout", QString::fromLatin1(kConnectTimeoutSeconds));
     add("application_name", QStringLiteral("talvo"));
     add("client_encoding", QStringLiteral("UTF8"));
-    return std::make_shared<PostgresConnection>(keywords);
+    auto connection = std::make_shared<PostgresConnection>(keywords);
+    connection->setSessionSetUp([](PostgresConnection& session) {
+        for (const ConnectionHook& hook : hooks())
+            hook(session);
+    });
+    return connection;
+}
+
+void PostgresDriver::addConnectionHook(ConnectionHook hook)
+{
+    hooks().push_back(std::move(hook));
+}
+
+void PostgresDriver::clearConnectionHooks()
+{
+    hooks().clear();
+}
+
+std::vector<PostgresDriver::ConnectionHook>& PostgresDriver::hooks()
+{
+    static std::vector<ConnectionHook> registered;
+    return registered;
 }
 
 } // namespace db
