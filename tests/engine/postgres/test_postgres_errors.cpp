@@ -121,7 +121,8 @@ TEST_F(PostgresTest, aStatementCancelledFromAnotherThreadFailsWithOracles1013)
                                "AND query LIKE '%espera%'"),
                 {QString::number(pid)});
             if (state == QLatin1String("1")) {
-                m_connection->cancel();
+                NativeConnection& connection = *m_connection;  // the engine's way in: Database::native()
+                connection.cancel();
                 return;
             }
             std::this_thread::yield();

@@ -59,7 +59,7 @@ public:
 
     // Asks the server to stop the statement running now; safe from any thread.
     // The statement fails with ORA-01013.
-    void cancel();
+    void cancel() override;
     // The server's process for this connection (pg_terminate_backend's argument).
     int serverProcessId() const;
 
