@@ -214,6 +214,36 @@ TEST_F(PostgresTest, statementsReadInTurnOnOneConnectionEachKeepTheirRows)
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM t")).toInt(), 49);
 }
 
+// A failure the server meets part-way through the rows (the 25th here) reaches
+// the reader at that row (a scan in the order of insertion), even when another statement took the line before, and
+// inside a transaction it undoes that statement alone.
+TEST_F(PostgresTest, aFailureAmongTheRowsComesAfterTheRowsBeforeIt)
+{
+    exec(QStringLiteral("CREATE TABLE t (id NUMBER(10))"));
+    admin(QStringLiteral("INSERT INTO t SELECT generate_series(1, 50)"));
+    for (const bool inTransaction : {false, true}) {
+        if (inTransaction)
+            m_connection->begin();
+        auto failing = m_connection->prepare(QStringLiteral("SELECT 100 / (25 - id) FROM t"));
+        ASSERT_TRUE(failing->step());
+        exec(QStringLiteral("INSERT INTO t VALUES (99)"));  // takes the line: the rest is kept
+        int read = 1;
+        try {
+            while (failing->step())
+                ++read;
+            ADD_FAILURE() << "the division by zero went unnoticed";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.nativeCode(), 1476);
+        }
+        EXPECT_EQ(read, 24) << (inTransaction ? "in a transaction" : "outside one");
+        if (inTransaction) {
+            EXPECT_TRUE(m_connection->inTransaction());
+            m_connection->commit();
+        }
+    }
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM t WHERE id = 99")).toInt(), 2);
+}
+
 TEST_F(PostgresTest, aStatementRunAgainWithNewValuesStartsAfresh)
 {
     exec(QStringLiteral("CREATE TABLE t (id NUMBER(10))"));
