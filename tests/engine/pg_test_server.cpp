@@ -97,14 +97,3 @@ void PgTestServer::dropDatabase(const QString& name)
 {
     run(QStringLiteral("postgres"), QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
 }
-
-ScratchPgDatabase::~ScratchPgDatabase()
-{
-    if (m_name.isEmpty())
-        return;
-    try {
-        PgTestServer::instance().dropDatabase(m_name);
-    } catch (const std::exception&) {
-        // Left for the cluster's next stop; the test's own result stands.
-    }
-}

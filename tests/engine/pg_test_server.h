@@ -3,7 +3,7 @@
 // The PostgreSQL server the tests run on: TALVO_PG_SERVER ("host:port", the host
 // may be a socket folder), else the private cluster the ctest fixture started
 // (scripts/pg-cluster.sh, its folder's "server" file). Each test makes its own
-// database from the cluster's template (orafce installed) and drops it after.
+// database from the cluster's template (orafce installed), see ScratchPgDatabase.
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -33,19 +33,4 @@ private:
     QString m_port;
     QString m_problem;
     int m_made = 0;
-};
-
-// A database of its own for one test, dropped when the test ends.
-class ScratchPgDatabase {
-public:
-    ScratchPgDatabase() = default;
-    ~ScratchPgDatabase();
-    ScratchPgDatabase(const ScratchPgDatabase&) = delete;
-    ScratchPgDatabase& operator=(const ScratchPgDatabase&) = delete;
-
-    void create() { m_name = PgTestServer::instance().createDatabase(); }
-    const QString& name() const { return m_name; }
-
-private:
-    QString m_name;
 };

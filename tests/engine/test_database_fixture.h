@@ -7,6 +7,7 @@
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "db/Query.h"
+#include "pg_scratch_database.h"
 #include "pg_test_server.h"
 
 #include <QTemporaryDir>

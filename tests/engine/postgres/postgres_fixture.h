@@ -5,6 +5,7 @@
 #include "db/postgresql/PostgresConnection.h"
 #include "db/postgresql/PostgresDriver.h"
 #include "db/postgresql/PostgresStatement.h"
+#include "pg_scratch_database.h"
 #include "pg_test_server.h"
 
 #include <gtest/gtest.h>
