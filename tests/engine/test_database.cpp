@@ -67,12 +67,9 @@ TEST_F(DatabaseTest, aQueryLogsTheClosedComponentInAndAfterConnectRunsBeforeTheQ
     EXPECT_EQ(events, (QStringList{"beforeOpen", "afterConnect", "afterOpen"}));
 }
 
-// The host's database is private to its connection (":memory:"): a component that
-// sees its tables shares that very connection.
-void makePrivate(Database& database)
-{
-    database.params() = QStringList{QStringLiteral("SERVER NAME=:memory:")};
-}
+// The host's database is private to its connection (":memory:", or on a server a
+// database no other component names): a component that sees its tables shares that
+// very connection.
 
 TEST_F(DatabaseTest, adoptionSharesTheOwnersConnectionWithoutLogInAndNeverClosesIt)
 {

@@ -167,6 +167,8 @@ TEST_F(DatasetTest, fieldsAreTypedAndConvert)
 
 TEST_F(DatasetTest, computedColumnsKeepTheirStorageUnlessTheQueryDeclaresATypeAndTheDeclarationWins)
 {
+    if (onPostgres())
+        GTEST_SKIP() << "a column of no declared type is SQLite's; computed columns on PostgreSQL are PostgresDriver's";
     // A column without a declared type, as SQLite reports computed columns.
     exec(QStringLiteral("create table stamp (id integer, v)"));
     exec(QStringLiteral("insert into stamp (id, v) select id, made from item"));

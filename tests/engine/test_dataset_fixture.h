@@ -16,11 +16,12 @@ protected:
                             "made date, photo blob)"));
         const char* names[] = {"alpha", "Beta", "gamma", "delta", "Epsilon"};
         for (int i = 0; i < 5; ++i) {
-            exec(QStringLiteral("insert into item (id, name, price, made) values (%1, '%2', %3, %4)")
+            exec(QStringLiteral("insert into item (id, name, price, made) values (%1, '%2', %3, "
+                                "to_date('2024-01-%4', 'YYYY-MM-DD'))")
                      .arg(i + 1)
                      .arg(QLatin1String(names[i]))
                      .arg(10.5 * (i + 1))
-                     .arg(db::toJulian(db::wallClock(QDate(2024, 1, i + 1))), 0, 'f', 1));
+                     .arg(i + 1, 2, 10, QLatin1Char('0')));
         }
         m_update.insertSql().setText(
             QStringLiteral("insert into item (id, name, price, made) values (:id, :name, :price, :made)"));

@@ -49,6 +49,8 @@ class TypedParams : public ParamsTest, public ::testing::WithParamInterface<Type
 
 TEST_P(TypedParams, valuesAreBoundWithTheTypeTheyWereSetAs)
 {
+    if (onPostgres())
+        GTEST_SKIP() << "a column of no declared type is SQLite's; PostgreSQL's typed reads are PostgresTypedReads";
     exec(QStringLiteral("create table t (id integer, v)"));
     auto insert = query(QStringLiteral("insert into t (id, v) values (:id, :v)"));
     insert->paramByName(QStringLiteral("id")).setAsInteger(1);

@@ -137,6 +137,8 @@ TEST_F(SequenceTest, twoConnectionsOnOneFileNeverShareANumber)
 // upgrade while the other workstation writes: it failed at once.
 TEST_F(SequenceTest, twoConnectionsTakingNumbersAtOnceWaitForEachOther)
 {
+    if (onPostgres())
+        GTEST_SKIP() << "the waiting is for SQLite's one writer per file; the server hands out numbers to all at once";
     exec(QStringLiteral("create table one_row (x number(1))"));
     exec(QStringLiteral("insert into one_row (x) values (1)"));
     const QString fromTable = QStringLiteral("select sq_item.nextval N from one_row");

@@ -119,13 +119,18 @@ TEST_F(TransactionTest, takingOverEndsTheOpenersTransactionEitherWay)
 TEST_F(TransactionTest, aRefusedCommitIsStillRolledBackByTheGuard)
 {
     // Oracle's DDL has it too, but the adapter keeps to what the suite declares:
-    // the table is made on the file directly.
-    sqlite3* raw = nullptr;
-    ASSERT_EQ(sqlite3_open(m_dir.filePath(QStringLiteral("test.db")).toUtf8().constData(), &raw), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(raw, "create table child (id number(10), item_id number(10) "
-                                "references item (id) deferrable initially deferred)", nullptr, nullptr, nullptr),
-              SQLITE_OK);
-    sqlite3_close(raw);
+    // the table is made on the database directly.
+    if (onPostgres()) {
+        PgTestServer::instance().run(m_scratch.name(), QStringLiteral("create table child (id numeric(10), item_id numeric(10) "
+                                                                      "references item (id) deferrable initially deferred)"));
+    } else {
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open(m_dir.filePath(QStringLiteral("test.db")).toUtf8().constData(), &raw), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(raw, "create table child (id number(10), item_id number(10) "
+                                    "references item (id) deferrable initially deferred)", nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(raw);
+    }
     {
         Transaction transaction(*m_db);
         exec(QStringLiteral("insert into child (id, item_id) values (1, 99)"));

@@ -4,6 +4,7 @@
 #include "db/DbError.h"
 #include "db/Driver.h"
 #include "db/Session.h"
+#include "db/postgresql/PostgresDriver.h"
 #include "db/sqlite/SqliteDriver.h"
 #include "db/StatementLog.h"
 
@@ -38,6 +39,7 @@ Engine::Engine()
     pinLocalTimeZone();
     session(QStringLiteral("Default"));
     registerDriver(std::make_shared<SqliteDriver>());
+    registerDriver(std::make_shared<PostgresDriver>());
     setDriverAlias(QStringLiteral("ORACLE"), QStringLiteral("SQLITE"));
     // Whatever program runs the engine (the host, the console, another suite's host
     // with the module in it), support can switch the statement log on from outside.

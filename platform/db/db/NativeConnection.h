@@ -19,6 +19,10 @@ public:
     virtual void rollback() = 0;
     virtual bool inTransaction() const = 0;
     virtual QString userName() const = 0;
+    // Asks the backend to stop the statement running now on this connection; safe
+    // from any thread (a user's "stop" while the session's thread waits). The
+    // statement fails with ORA-01013. A backend that cannot does nothing.
+    virtual void cancel() {}
 };
 
 } // namespace db
