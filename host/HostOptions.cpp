@@ -45,6 +45,14 @@ void HostOptions::describeApplication()
     QCoreApplication::setApplicationVersion(QStringLiteral(TALVO_VERSION));
 }
 
+// Only the embedded database is a file the host may create; any other driver
+// names a server whose database an administrator installed.
+bool HostOptions::usesServer() const
+{
+    const QString driver = driverName.trimmed().toUpper();
+    return !driver.isEmpty() && driver != QLatin1String("SQLITE") && driver != QLatin1String("ORACLE");
+}
+
 QString HostOptions::demoDatabasePath()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/talvo/demo.db");
@@ -90,6 +98,7 @@ bool HostOptions::parse(const QStringList& arguments, HostOptions& options, int&
     const db::ConnectionSettings settings = db::ConnectionSettings::load();
     options.databaseFile = parser.isSet(database) ? parser.value(database) : settings.serverName;
     options.userName = parser.isSet(user) ? parser.value(user) : settings.userName;
+    options.driverName = settings.driverName;
     options.password = settings.password;
     options.rolePassword = settings.rolePassword;
     options.modeless = parser.isSet(modeless);

@@ -6,7 +6,8 @@
 // What the host was asked to do, from its command line and the connection settings
 // (db::ConnectionSettings: environment or the administrator's settings file).
 struct HostOptions {
-    QString databaseFile;   // empty: the embedded demo database
+    QString databaseFile;   // empty: the embedded demo database; with a server driver, host[:port]/database
+    QString driverName;     // empty: the embedded database (SQLite); POSTGRESQL: a database server
     QString userName;
     QString password;
     QString rolePassword;
@@ -22,6 +23,7 @@ struct HostOptions {
     // should stop (exitCode tells how).
     static bool parse(const QStringList& arguments, HostOptions& options, int& exitCode);
     static QString demoDatabasePath();
+    bool usesServer() const;
     // --help and --version print text and stop: they must work in a terminal
     // without a display, so they are answered before the GUI application exists.
     static bool asksOnlyForText(int argc, char** argv);

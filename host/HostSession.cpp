@@ -36,7 +36,7 @@ void createPrivateFile(const QString& path)
 HostSession::HostSession(const HostOptions& options)
     : m_options(options), m_database(QStringLiteral("TALVO_HOST"))
 {
-    m_database.setDriverName(QStringLiteral("ORACLE"));
+    m_database.setDriverName(m_options.usesServer() ? m_options.driverName.trimmed().toUpper() : QStringLiteral("ORACLE"));
     m_database.afterConnect = [this](db::Database&) { prepareSession(); };
 }
 
@@ -51,7 +51,7 @@ QString HostSession::databasePath() const
 // database that the next start would open.
 void HostSession::ensureDemoDatabase(const QString& path)
 {
-    if (!m_options.databaseFile.isEmpty() || QFileInfo::exists(path))
+    if (m_options.usesServer() || !m_options.databaseFile.isEmpty() || QFileInfo::exists(path))
         return;
     const QString folder = QFileInfo(path).absolutePath();
     QDir().mkpath(folder);
@@ -76,11 +76,13 @@ void HostSession::open()
 {
     suite::SuiteInstaller::install();
     const QString path = databasePath();
-    if (!m_options.databaseFile.isEmpty() && !QFileInfo::exists(path))
+    if (m_options.usesServer() && m_options.databaseFile.isEmpty())
+        throw db::Exception(QStringLiteral("Nenhum servidor informado (SERVER NAME, na forma servidor[:porta]/banco)."));
+    if (!m_options.usesServer() && !m_options.databaseFile.isEmpty() && !QFileInfo::exists(path))
         throw db::Exception(QStringLiteral("Banco de dados não encontrado: %1").arg(path));
     ensureDemoDatabase(path);
     QString user = m_options.userName;
-    if (user.isEmpty() && m_options.databaseFile.isEmpty())
+    if (user.isEmpty() && m_options.databaseFile.isEmpty() && !m_options.usesServer())
         user = QString::fromLatin1(suite::DemoGenerator::kUserAll);
     if (user.isEmpty())
         throw db::Exception(QStringLiteral("Nenhum usuário informado (opção --user ou USER NAME)."));

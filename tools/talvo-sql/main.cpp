@@ -1,7 +1,11 @@
 // talvo-sql FILE [STATEMENT ...]            run statements (or standard input) on a database file
 // talvo-sql --create-demo FILE [--scale N]   create the suite's demo database
+// With the driver POSTGRESQL in the log-in settings (TALVO_DRIVER or DRIVER), FILE is
+// a server's database, host[:port]/database: statements run there, and
+// --create-demo installs the suite into that (empty) database with the demo data.
 // Options: --user NAME (default: the log-in settings, TALVO_USER_NAME or the
 // administrator's settings file; see db::ConnectionSettings).
+#include "ServerDemo.h"
 #include "SqlConsole.h"
 #include "StatementSplitter.h"
 
@@ -24,6 +28,7 @@ namespace {
 struct Arguments {
     QString file;
     QString user;
+    QString driver = QStringLiteral("SQLITE");
     QStringList statements;
     bool createDemo = false;
     bool help = false;
@@ -35,7 +40,10 @@ struct Arguments {
 Arguments parseArguments(const QStringList& list)
 {
     Arguments args;
-    args.user = db::ConnectionSettings::load().userName;
+    const db::ConnectionSettings settings = db::ConnectionSettings::load();
+    args.user = settings.userName;
+    if (!settings.driverName.trimmed().isEmpty())
+        args.driver = settings.driverName.trimmed().toUpper();
     for (int i = 1; i < list.size(); ++i) {
         const QString& arg = list.at(i);
         if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
@@ -79,6 +87,8 @@ const char* const kHelp =
     "  --user NOME      usuário do banco (padrão: TALVO_USER_NAME ou o arquivo de configuração)\n"
     "  --create-demo    cria o banco de demonstração da suíte em ARQUIVO\n"
     "  --scale N        tamanho do banco de demonstração (1 = o padrão; 100 = cerca de 100.000 solicitações)\n"
+    "Com TALVO_DRIVER=POSTGRESQL, ARQUIVO é o banco de um servidor (servidor[:porta]/banco); --create-demo\n"
+    "instala nele a suíte, como dono do banco (--user), com a senha das configurações de log-in.\n"
     "  -h, --help       mostra esta ajuda\n"
     "  -v, --version    mostra a versão\n";
 
@@ -90,7 +100,9 @@ int createDemo(const Arguments& args, QTextStream& out, QTextStream& err)
     if (options.rolePassword.isEmpty())
         err << "Aviso: " << suite::DemoGenerator::kRolePasswordVariable << " não definida; o papel "
             << suite::DemoGenerator::kRole << " fica sem senha.\n";
-    const auto counts = suite::DemoGenerator(options).createFile(args.file);
+    const auto counts = args.driver == QLatin1String("POSTGRESQL")
+                            ? ServerDemo(args.file, args.user, db::ConnectionSettings::load().password).create(options)
+                            : suite::DemoGenerator(options).createFile(args.file);
     out << "Banco de demonstração criado: " << args.file << " (" << counts.materials << " materiais, "
         << counts.lots << " lotes, " << counts.requests << " solicitações)\n";
     return 0;
@@ -114,10 +126,13 @@ void openAs(db::Database& database, const Arguments& args)
 int runStatements(const Arguments& args, QTextStream& out, QTextStream& err)
 {
     db::Database database(QStringLiteral("talvo_sql"));
-    database.setDriverName(QStringLiteral("SQLITE"));
+    database.setDriverName(args.driver);
     database.params() << QStringLiteral("SERVER NAME=%1").arg(args.file);
     if (!args.user.isEmpty())
         database.params() << QStringLiteral("USER NAME=%1").arg(args.user);
+    const QString password = db::ConnectionSettings::load().password;
+    if (args.driver != QLatin1String("SQLITE") && !password.isEmpty())
+        database.params() << QStringLiteral("PASSWORD=") + password;
     openAs(database, args);
     SqlConsole console(database, out, err);
     if (!args.statements.isEmpty()) {
