@@ -163,6 +163,7 @@ private:
     // --- lines ---
     void saveLotFirst();
     void reopenLines();
+    void readLinesIfClosed();
     void reopenLinesAt(const QVariant& key);
     TF_Detalhe_Solicitacao_Compra_Usuario& requestForm();
     void releaseRequestForm();
@@ -180,7 +181,8 @@ private:
     bool linesAllAwaitApproval();
     void closeLot();
     void reopenLot();
-    void saveClosing(const QVariant& user, const QVariant& date, const QString& situation);
+    void saveClosing(const QVariant& user, const QVariant& date, const QString& situation,
+                     const std::function<void()>& alongside);
     void setClosing(const QVariant& user, const QVariant& date, const QString& situation);
     void storeClosingReport();
     void clearStoredReport();

@@ -47,6 +47,9 @@ class SaveFaults;
 struct SaveCase {
     const char* name;
     void (SaveFaults::*drive)();
+    // 0: every statement the click sends up to its commit (all of them without
+    // one); else only the first ones, where the rest belong to the screen around.
+    int ownStatements = 0;
 };
 
 void PrintTo(const SaveCase& c, std::ostream* out)
@@ -107,8 +110,11 @@ protected:
 
 TEST_P(SaveFaults, everyStatementAndTheCommitFailInTurnAndTheNextTrySucceeds)
 {
+    // Counted on the second run: what a screen reads once in its life (the
+    // company's logo of the closing report) is read by the first run only.
     runRow(kCountOnly);
-    const int statements = m_statements;
+    runRow(kCountOnly);
+    const int statements = GetParam().ownStatements > 0 ? GetParam().ownStatements : m_statements;
     ASSERT_GT(statements, 0) << "the save ran no statement";
     int failed = 0;
     for (int nth = 1; nth <= statements; ++nth, ++failed) {
@@ -129,6 +135,8 @@ void SaveFaults::runRow(int mode)
 {
     m_mode = mode;
     m_tries = 0;
+    // The rows' data is written beside the screen: its half-read lists let go first.
+    m_database->finishPendingReads();
     (this->*GetParam().drive)();
     EXPECT_EQ(m_tries, 1) << "the row never reached its save";
 }
@@ -243,10 +251,10 @@ void SaveFaults::lotWithPropagation()
 void SaveFaults::lineWithItsRules()
 {
     const QString name = uniqueName("lot");
-    const qint64 id = addLot(name, {{Situation::Awaiting}});
+    const qint64 id = addLot(name);
     inLot(name, [&](TF_SolicitacaoCompraLoteDetalhe& screen) {
         whenRequestForm([&](TF_Detalhe_Solicitacao_Compra_Usuario& form) {
-            tryToSave(form, [&] { click(form.B_Grava); }, [&] { return storedLines(id) == 2; });
+            tryToSave(form, [&] { click(form.B_Grava); }, [&] { return storedLines(id) == 1; });
         });
         click(screen.btnAdicionarSolicitacao);
     });
@@ -408,8 +416,13 @@ INSTANTIATE_TEST_SUITE_P(Purchasing, SaveFaults,
                                            SaveCase{"LineWithItsRules", &SaveFaults::lineWithItsRules},
                                            SaveCase{"ClosingWithReport", &SaveFaults::closingWithReport},
                                            SaveCase{"Reopening", &SaveFaults::reopening},
-                                           SaveCase{"AttachmentAdd", &SaveFaults::attachmentAdd},
+                                           // The request's own save, the size setting, the sequence, the
+                                           // user, the server date and the insert, which commits alone;
+                                           // the list is read again afterwards.
+                                           SaveCase{"AttachmentAdd", &SaveFaults::attachmentAdd, 6},
                                            SaveCase{"AttachmentDelete", &SaveFaults::attachmentDelete},
                                            SaveCase{"RequestDelete", &SaveFaults::requestDelete},
-                                           SaveCase{"FilterTrial", &SaveFaults::filterTrial}),
+                                           // The trial and the filtered list's reading; the list then
+                                           // reads the request of its current row, a read of its own.
+                                           SaveCase{"FilterTrial", &SaveFaults::filterTrial, 2}),
                          [](const auto& info) { return std::string(info.param.name); });
