@@ -147,6 +147,8 @@ void LotDetailTexts::addMessages(lang::LangComponent& t)
                       "El informe guardado antes no fue modificado.",
                       "The purchase request was not closed: its closing report could not be written (%1). "
                       "The report stored before was left unchanged."));
+    t.addString(QStringLiteral("MSG_TEXTO_CORTADO"),
+                texts("Texto cortado em %1 caracteres.", "Texto cortado a %1 caracteres.", "Text cut at %1 characters."));
     t.addString(QStringLiteral("MSG_RELATORIO_LEITURA"),
                 texts("O relatório \"%1\" não pôde ser lido: %2", "El informe \"%1\" no se pudo leer: %2",
                       "The report \"%1\" could not be read: %2"));

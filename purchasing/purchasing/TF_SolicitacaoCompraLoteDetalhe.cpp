@@ -46,6 +46,8 @@
 
 #include <QFile>
 #include <QGridLayout>
+#include <QPlainTextEdit>
+#include <QTextCursor>
 #include <QHBoxLayout>
 #include <QRegularExpressionValidator>
 #include <QStyle>
@@ -199,8 +201,16 @@ void TF_SolicitacaoCompraLoteDetalhe::createHeader()
     lblUsoInterno = label("lblUsoInterno", "Uso Interno");
     dbmmUsoInterno = new ui::DBMemo(header, QStringLiteral("dbmmUsoInterno"));
     dbmmUsoInterno->setFixedHeight(44);
+    lblUsoInternoCortado = new ui::Label(header, QStringLiteral("lblUsoInternoCortado"));
+    lblUsoInternoCortado->setStyleSheet(QStringLiteral("color: #a00000;"));
+    lblUsoInternoCortado->hide();
+    limitUsoInterno();
+    auto* notes = new QVBoxLayout;
+    notes->setSpacing(0);
+    notes->addWidget(dbmmUsoInterno);
+    notes->addWidget(lblUsoInternoCortado);
     grid->addWidget(lblUsoInterno, 5, 0, Qt::AlignTop);
-    grid->addWidget(dbmmUsoInterno, 5, 1);
+    grid->addLayout(notes, 5, 1);
 
     auto* side = new QVBoxLayout;
     rdgTipoSolicitacao = new ui::DBRadioGroup(header, QStringLiteral("rdgTipoSolicitacao"), QStringLiteral("Tipo Solicitação"));
@@ -223,6 +233,20 @@ void TF_SolicitacaoCompraLoteDetalhe::createHeader()
     btnFecharReabrir->setIconSize(QSize(16, 16));
     btnFecharReabrir->setFixedSize(framework::ToolBarFrame::kButtonWidth, framework::ToolBarFrame::kButtonHeight);
     ToolBar1->addControl(btnFecharReabrir);
+}
+
+// The notes keep what their column holds: a longer paste is cut at once and says
+// so, instead of a memo laying out a megabyte and a save the database refuses.
+void TF_SolicitacaoCompraLoteDetalhe::limitUsoInterno()
+{
+    connect(dbmmUsoInterno, &QPlainTextEdit::textChanged, this, [this] {
+        if (dbmmUsoInterno->toPlainText().size() <= kUsoInternoMaximo)
+            return;
+        dbmmUsoInterno->setPlainText(dbmmUsoInterno->toPlainText().left(kUsoInternoMaximo));
+        dbmmUsoInterno->moveCursor(QTextCursor::End);
+        lblUsoInternoCortado->setText(text("MSG_TEXTO_CORTADO").arg(kUsoInternoMaximo));
+        lblUsoInternoCortado->show();
+    });
 }
 
 void TF_SolicitacaoCompraLoteDetalhe::createSituation(QWidget* parent)

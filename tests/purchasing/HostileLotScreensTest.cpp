@@ -17,6 +17,7 @@
 #include "ui/DBMemo.h"
 #include "ui/DateEdit.h"
 #include "ui/Edit.h"
+#include "ui/Label.h"
 #include "ui/SpeedButton.h"
 
 #include <QApplication>
@@ -255,10 +256,14 @@ TEST_F(HostileLotScreens, headerTextsAreStoredAsShownOrRefusedWithAMessage)
                     before = lotValue(m_lot, box.column);
                     QWidget* control = box.of(screen);
                     paste(control, text.text);
-                    if (auto* line = qobject_cast<QLineEdit*>(control))
+                    if (auto* line = qobject_cast<QLineEdit*>(control)) {
                         shown = line->text();
-                    else
+                    } else {
                         shown = static_cast<ui::DBMemo*>(control)->toPlainText();
+                        EXPECT_LE(shown.size(), TF_SolicitacaoCompraLoteDetalhe::kUsoInternoMaximo);
+                        if (text.text.size() > TF_SolicitacaoCompraLoteDetalhe::kUsoInternoMaximo)
+                            EXPECT_FALSE(screen.lblUsoInternoCortado->isHidden()) << "cut without a word";
+                    }
                     dialog = int(m_driver->dialogs().size());
                     ui::guarded([&] { screen.B_Grava->performClick(); }, screen.B_Grava);
                 });
@@ -315,6 +320,7 @@ TEST_F(HostileLotScreens, codeBoxesTakeOnlyWholeNumbers)
                 });
             }
         }
+        screen.Cancela();
     });
 }
 
