@@ -361,8 +361,11 @@ void SaveFaults::filterTrial()
     tryToSave(*m_screen,
               [&] {
                   ui::guarded([&] { dialog->aplicaFiltro(m_screen->MainTable()); });
-                  if (!dialog->OK)
+                  if (!dialog->OK || !m_screen->MainTable().isActive()) {
+                      ASSERT_TRUE(m_screen->MainTable().isActive()) << "the failed filter left the list closed";
+                      EXPECT_FALSE(dialog->OK);
                       EXPECT_EQ(listed(), everyRow) << "the list changed although the filter failed";
+                  }
               },
               [&] { return dialog->OK && listed() == QStringList{name}; });
 }
