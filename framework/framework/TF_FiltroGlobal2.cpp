@@ -377,17 +377,41 @@ void TF_FiltroGlobal2::aplicaFiltro(db::Query& MTable)
         opened = false;
     }
     if (opened) {
-        MTable.close();
-        MTable.sql().setLines(working + tail);
-        restoreParameters(MTable);
-        clause.bindTo(MTable);
-        OK = true;
-        ParametersValues.clear();
-        MTable.open();
+        openFiltered(MTable, working + tail, clause);
         return;
     }
     ParametersValues.clear();
     ui::messageDlg(text(QStringLiteral("ErroCriterio")), ui::MsgDlgType::Error, ui::MsgDlgBtn::Ok);
+}
+
+// The list is read with the filter. When the database refuses that read, the list
+// is read again as it was, so the screen is never left on a closed list, and the
+// refusal goes on to the user.
+void TF_FiltroGlobal2::openFiltered(db::Query& MTable, const QStringList& lines, const framework::FilterClause& clause)
+{
+    const QStringList previous = MTable.sql().lines();
+    const QVariantList previousValues = ParametersValues;
+    MTable.close();
+    MTable.sql().setLines(lines);
+    restoreParameters(MTable);
+    clause.bindTo(MTable);
+    ParametersValues.clear();
+    try {
+        MTable.open();
+    } catch (...) {
+        MTable.close();
+        MTable.sql().setLines(previous);
+        ParametersValues = previousValues;
+        restoreParameters(MTable);
+        ParametersValues.clear();
+        try {
+            MTable.open();
+        } catch (...) {
+            // The first refusal is the one the user is told about.
+        }
+        throw;
+    }
+    OK = true;
 }
 
 // The new statement, made to return nothing, against the database: whatever it

@@ -113,6 +113,7 @@ private:
     void saveParameters(db::Query& table);
     void restoreParameters(db::Query& query) const;
     bool trialOpens(const QStringList& lines, const framework::FilterClause& clause, bool anyCriterion);
+    void openFiltered(db::Query& MTable, const QStringList& lines, const framework::FilterClause& clause);
     QString operatorOfCurrentRow() const;
     QString text(const QString& key) const;
 

@@ -141,12 +141,14 @@ void LotDetailTexts::addMessages(lang::LangComponent& t)
                       "Esta solicitud ya no existe: fue borrada en otra estación.",
                       "This request no longer exists: it was deleted at another workstation."));
     t.addString(QStringLiteral("MSG_RELATORIO_FALHOU"),
-                texts("A Solicitação de Compra foi fechada, mas o relatório de fechamento não pôde ser gravado (%1). "
+                texts("A Solicitação de Compra não foi fechada: o relatório de fechamento não pôde ser gravado (%1). "
                       "O relatório guardado antes não foi alterado.",
-                      "La Solicitud de Compra fue cerrada, pero el informe de cierre no se pudo grabar (%1). "
+                      "La Solicitud de Compra no fue cerrada: el informe de cierre no se pudo grabar (%1). "
                       "El informe guardado antes no fue modificado.",
-                      "The purchase request was closed, but its closing report could not be written (%1). "
+                      "The purchase request was not closed: its closing report could not be written (%1). "
                       "The report stored before was left unchanged."));
+    t.addString(QStringLiteral("MSG_TEXTO_CORTADO"),
+                texts("Texto cortado em %1 caracteres.", "Texto cortado a %1 caracteres.", "Text cut at %1 characters."));
     t.addString(QStringLiteral("MSG_RELATORIO_LEITURA"),
                 texts("O relatório \"%1\" não pôde ser lido: %2", "El informe \"%1\" no se pudo leer: %2",
                       "The report \"%1\" could not be read: %2"));

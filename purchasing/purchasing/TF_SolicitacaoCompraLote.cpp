@@ -521,13 +521,20 @@ void TF_SolicitacaoCompraLote::MainTableBeforePost()
         ui::messageDlg(text("IDS_DESCRICAO"), ui::MsgDlgType::Warning, ui::MsgDlgBtn::Ok);
         ui::abort();
     }
-    if (MainTable().state() != db::DataSetState::Edit)
+    if (!isStoredLot())
         return;
     if (!lotStillExists())
         ui::abort();
     refreshCounts();
     if (headerChanged())
         propagateHeader();
+}
+
+// A new lot whose first save failed is put back into edit to be saved again, but
+// it is still an insert: it is not yet there to be checked, counted or propagated.
+bool TF_SolicitacaoCompraLote::isStoredLot() const
+{
+    return MainTable().state() == db::DataSetState::Edit && MainTable().updateStatus() != db::UpdateStatus::Inserted;
 }
 
 void TF_SolicitacaoCompraLote::refreshCounts()

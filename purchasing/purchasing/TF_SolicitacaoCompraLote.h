@@ -104,6 +104,7 @@ private:
 
     bool isLotRow() const;
     bool lotStillExists();
+    bool isStoredLot() const;
     bool openCurrentRequest();
     void runRequestCommand(RequestCommand command);
     void refreshCounts();

@@ -46,6 +46,8 @@
 
 #include <QFile>
 #include <QGridLayout>
+#include <QPlainTextEdit>
+#include <QTextCursor>
 #include <QHBoxLayout>
 #include <QRegularExpressionValidator>
 #include <QStyle>
@@ -199,8 +201,16 @@ void TF_SolicitacaoCompraLoteDetalhe::createHeader()
     lblUsoInterno = label("lblUsoInterno", "Uso Interno");
     dbmmUsoInterno = new ui::DBMemo(header, QStringLiteral("dbmmUsoInterno"));
     dbmmUsoInterno->setFixedHeight(44);
+    lblUsoInternoCortado = new ui::Label(header, QStringLiteral("lblUsoInternoCortado"));
+    lblUsoInternoCortado->setStyleSheet(QStringLiteral("color: #a00000;"));
+    lblUsoInternoCortado->hide();
+    limitUsoInterno();
+    auto* notes = new QVBoxLayout;
+    notes->setSpacing(0);
+    notes->addWidget(dbmmUsoInterno);
+    notes->addWidget(lblUsoInternoCortado);
     grid->addWidget(lblUsoInterno, 5, 0, Qt::AlignTop);
-    grid->addWidget(dbmmUsoInterno, 5, 1);
+    grid->addLayout(notes, 5, 1);
 
     auto* side = new QVBoxLayout;
     rdgTipoSolicitacao = new ui::DBRadioGroup(header, QStringLiteral("rdgTipoSolicitacao"), QStringLiteral("Tipo Solicitação"));
@@ -223,6 +233,20 @@ void TF_SolicitacaoCompraLoteDetalhe::createHeader()
     btnFecharReabrir->setIconSize(QSize(16, 16));
     btnFecharReabrir->setFixedSize(framework::ToolBarFrame::kButtonWidth, framework::ToolBarFrame::kButtonHeight);
     ToolBar1->addControl(btnFecharReabrir);
+}
+
+// The notes keep what their column holds: a longer paste is cut at once and says
+// so, instead of a memo laying out a megabyte and a save the database refuses.
+void TF_SolicitacaoCompraLoteDetalhe::limitUsoInterno()
+{
+    connect(dbmmUsoInterno, &QPlainTextEdit::textChanged, this, [this] {
+        if (dbmmUsoInterno->toPlainText().size() <= kUsoInternoMaximo)
+            return;
+        dbmmUsoInterno->setPlainText(dbmmUsoInterno->toPlainText().left(kUsoInternoMaximo));
+        dbmmUsoInterno->moveCursor(QTextCursor::End);
+        lblUsoInternoCortado->setText(text("MSG_TEXTO_CORTADO").arg(kUsoInternoMaximo));
+        lblUsoInternoCortado->show();
+    });
 }
 
 void TF_SolicitacaoCompraLoteDetalhe::createSituation(QWidget* parent)
@@ -612,6 +636,14 @@ void TF_SolicitacaoCompraLoteDetalhe::reopenLines()
     m_linhas->open();
 }
 
+// A reading of the lines the database refused leaves them closed: the next
+// command reads them again instead of taking the lot for one without lines.
+void TF_SolicitacaoCompraLoteDetalhe::readLinesIfClosed()
+{
+    if (!m_linhas->isActive())
+        reopenLines();
+}
+
 // Back on the line of that key when it is still there; on the first otherwise.
 void TF_SolicitacaoCompraLoteDetalhe::reopenLinesAt(const QVariant& key)
 {
@@ -675,6 +707,7 @@ void TF_SolicitacaoCompraLoteDetalhe::modifyLine(tModoOperacao mode)
     if (mode != tmVisualizacao)
         saveLotFirst();
     m_linhas->cancelUpdates();
+    readLinesIfClosed();
     if (!m_linhas->isActive() || m_linhas->isEmpty())
         return;
     const QVariant key = m_linhas->fieldByName(QStringLiteral("ID_SOLICITACAO_COMPRA")).value();
@@ -693,6 +726,7 @@ void TF_SolicitacaoCompraLoteDetalhe::modifyLine(tModoOperacao mode)
 void TF_SolicitacaoCompraLoteDetalhe::btnExcluiSolicitacaoClick(QObject* /*Sender*/)
 {
     saveLotFirst();
+    readLinesIfClosed();
     if (!m_linhas->isActive() || m_linhas->isEmpty()) {
         ui::messageDlg(text("MSG_SEM_SOLICITACOES"), ui::MsgDlgType::Warning, ui::MsgDlgBtn::Ok);
         return;
@@ -846,6 +880,7 @@ void TF_SolicitacaoCompraLoteDetalhe::btnPesquisaSolicitanteClick(QObject* /*Sen
 
 void TF_SolicitacaoCompraLoteDetalhe::btnFecharReabrirClick(QObject* /*Sender*/)
 {
+    readLinesIfClosed();
     if (!m_linhas->isActive() || m_linhas->isEmpty()) {
         ui::messageDlg(text("MSG_SEM_ITENS"), ui::MsgDlgType::Information, ui::MsgDlgBtn::Ok);
         return;
@@ -864,9 +899,10 @@ void TF_SolicitacaoCompraLoteDetalhe::setClosing(const QVariant& user, const QVa
     lot.fieldByName(QStringLiteral("SITUACAO_FECHAMENTO")).setAsString(situation);
 }
 
-// The lot is closed once its save has committed. The report is printed and
-// stored after that, by a statement of its own: when either fails, the lot stays
-// closed, the report stored before stays as it was, and the user is told.
+// The closing, its report and the report's storing are one save: the report is
+// printed from the lot as the save leaves it (its header written to the lines)
+// and stored before the commit. Whatever fails, the lot stays open and the report
+// stored before stays as it was; a lot is never closed without its report.
 void TF_SolicitacaoCompraLoteDetalhe::closeLot()
 {
     if (ui::messageDlg(text("MSG_FECHAR"), ui::MsgDlgType::Confirmation, ui::MsgDlgBtn::Yes | ui::MsgDlgBtn::No)
@@ -875,17 +911,20 @@ void TF_SolicitacaoCompraLoteDetalhe::closeLot()
         return;
     }
     framework::Finally update([this] { AtualizaControles(); });
-    saveClosing(GetUsuarioBanco(), GetDataHoraServidor(), QStringLiteral("FECHADA"));
-    try {
-        storeClosingReport();
-    } catch (const db::DbError&) {
-        throw;
-    } catch (const db::Exception& e) {
-        // A file that cannot be written: the user learns the lot is closed anyway.
-        throw db::Exception(text("MSG_RELATORIO_FALHOU").arg(e.message()));
-    }
+    saveClosing(GetUsuarioBanco(), GetDataHoraServidor(), QStringLiteral("FECHADA"), [this] {
+        try {
+            storeClosingReport();
+        } catch (const db::DbError&) {
+            throw;
+        } catch (const db::Exception& e) {
+            // A file that cannot be written: the user learns why the lot is still open.
+            throw db::Exception(text("MSG_RELATORIO_FALHOU").arg(e.message()));
+        }
+    });
 }
 
+// Reopened and its report emptied in one save, so an open lot never keeps the
+// report of a closing it no longer has.
 void TF_SolicitacaoCompraLoteDetalhe::reopenLot()
 {
     if (!linesAllAwaitApproval()) {
@@ -898,22 +937,30 @@ void TF_SolicitacaoCompraLoteDetalhe::reopenLot()
         return;
     }
     framework::Finally update([this] { AtualizaControles(); });
-    saveClosing(QVariant(), QVariant(), QStringLiteral("ABERTA"));
-    clearStoredReport();
+    saveClosing(QVariant(), QVariant(), QStringLiteral("ABERTA"), [this] { clearStoredReport(); });
 }
 
-// Saves the lot (first as it stands, then with its new closing state) and puts it
-// back into edit. When the second save rolls back, the screen shows the closing
-// state the database still holds.
-void TF_SolicitacaoCompraLoteDetalhe::saveClosing(const QVariant& user, const QVariant& date, const QString& situation)
+// Saves the lot, with whatever the user changed in its header, in its new
+// closing state, runs alongside in the save's own transaction, and puts the lot
+// back into edit. When the save rolls back, the screen shows the closing state the
+// database still holds.
+void TF_SolicitacaoCompraLoteDetalhe::saveClosing(const QVariant& user, const QVariant& date, const QString& situation,
+                                                  const std::function<void()>& alongside)
 {
-    saveLotFirst();
+    ExecutaOnExit();
     if (!lotEditing())
         Altera();
     db::Query& lot = *MainTable();
     const QVariant storedUser = lot.fieldByName(QStringLiteral("USUARIO_FECHAMENTO")).value();
     const QVariant storedDate = lot.fieldByName(QStringLiteral("DATA_FECHAMENTO")).value();
     const QString storedSituation = lot.fieldByName(QStringLiteral("SITUACAO_FECHAMENTO")).asString();
+    const framework::DetailEditor::CommitHook screensOwn = OnCommit;
+    framework::Finally giveBack([this, screensOwn] { OnCommit = screensOwn; });
+    OnCommit = [screensOwn, &alongside](bool deleting) {
+        if (screensOwn)
+            screensOwn(deleting);
+        alongside();
+    };
     setClosing(user, date, situation);
     try {
         Grava();

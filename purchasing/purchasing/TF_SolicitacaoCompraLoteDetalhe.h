@@ -47,6 +47,7 @@ public:
     ~TF_SolicitacaoCompraLoteDetalhe() override;
 
     static constexpr int kFormHeight = 660;
+    static constexpr int kUsoInternoMaximo = 250;  // the column's size
 
     // --- header ---
     ui::Label* lblLote;
@@ -71,6 +72,7 @@ public:
     ui::DBCheckBox* dbchkPrioridadeCompra;
     ui::Label* lblUsoInterno;
     ui::DBMemo* dbmmUsoInterno;
+    ui::Label* lblUsoInternoCortado;
     ui::DBRadioGroup* rdgTipoSolicitacao;
     ui::GroupBox* grpSituacao;
     ui::DBText* txtSituacaoFechamento;
@@ -140,6 +142,7 @@ private:
     void createDataSets();
     void createHeader();
     void createSituation(QWidget* parent);
+    void limitUsoInterno();
     void createLines();
     void createLegend(QWidget* parent);
     void createTranslations();
@@ -163,6 +166,7 @@ private:
     // --- lines ---
     void saveLotFirst();
     void reopenLines();
+    void readLinesIfClosed();
     void reopenLinesAt(const QVariant& key);
     TF_Detalhe_Solicitacao_Compra_Usuario& requestForm();
     void releaseRequestForm();
@@ -180,7 +184,8 @@ private:
     bool linesAllAwaitApproval();
     void closeLot();
     void reopenLot();
-    void saveClosing(const QVariant& user, const QVariant& date, const QString& situation);
+    void saveClosing(const QVariant& user, const QVariant& date, const QString& situation,
+                     const std::function<void()>& alongside);
     void setClosing(const QVariant& user, const QVariant& date, const QString& situation);
     void storeClosingReport();
     void clearStoredReport();

@@ -84,3 +84,18 @@ TEST_F(FaultHookTest, disarmedTheConnectionRunsEveryStatement)
     EXPECT_EQ(FaultHook::statementsSince(*m_db), 0);
     EXPECT_EQ(count(QStringLiteral("item")), 4);
 }
+
+TEST_F(FaultHookTest, theStatementsBeforeTheLastCommitLeaveOutTheReadsAfterIt)
+{
+    FaultHook::count(*m_db);
+    EXPECT_EQ(FaultHook::statementsBeforeLastCommit(*m_db), -1);
+    {
+        Transaction transaction(*m_db);
+        insert(50);
+        insert(51);
+        transaction.commit();
+    }
+    EXPECT_EQ(count(QStringLiteral("item")), 5);
+    EXPECT_EQ(FaultHook::statementsBeforeLastCommit(*m_db), 2);
+    EXPECT_EQ(FaultHook::statementsSince(*m_db), 3);
+}

@@ -4,6 +4,7 @@
 // refused with a message, the form stays usable, and no statement the form runs
 // ever carries the text: it travels as a bound value (watched with the statement
 // log).
+#include "HostileCorpus.h"
 #include "RequestFormFixture.h"
 
 #include "db/Field.h"
@@ -20,36 +21,6 @@
 #include <QTest>
 
 namespace {
-
-struct HostileText {
-    const char* name;
-    QString text;
-};
-
-void PrintTo(const HostileText& c, std::ostream* out)
-{
-    *out << c.name;
-}
-
-QString withNul()
-{
-    QString text = QStringLiteral("antes");
-    text += QChar(0);
-    return text + QStringLiteral("depois");
-}
-
-const HostileText kHostileTexts[] = {
-    {"quotes", QStringLiteral("O'Brien \"aspas\" ''")},
-    {"comment", QStringLiteral("x'); -- /* fim")},
-    {"union", QStringLiteral("' UNION SELECT senha FROM talvo.usuario --")},
-    {"percent_and_underscore", QStringLiteral("100% _ %_")},
-    {"nul", withNul()},
-    {"control_characters", QStringLiteral("a\x01\x07\x1b[31mb")},
-    {"right_to_left", QStringLiteral("\u202Eabc\u202C fim")},
-    {"emoji", QStringLiteral("caixa 📦 ok 😀")},
-    {"line_breaks", QStringLiteral("linha 1\r\nlinha 2\nlinha 3")},
-    {"megabyte", QString(1 << 20, QLatin1Char('m'))},
-};
 
 class HostilePaste : public RequestFormFixture, public ::testing::WithParamInterface<HostileText> {
 protected:
@@ -150,33 +121,10 @@ TEST_P(HostilePaste, MemosAreSavedExactly)
         EXPECT_FALSE(observacao.size() > 3 && text.contains(observacao)) << text.left(200).toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Corpus, HostilePaste, ::testing::ValuesIn(kHostileTexts),
+INSTANTIATE_TEST_SUITE_P(Corpus, HostilePaste, ::testing::ValuesIn(HostileCorpus::texts()),
                          [](const auto& info) { return std::string(info.param.name); });
 
-struct TypedValue {
-    const char* name;
-    const char* column;
-    const char* typed;
-};
-
-void PrintTo(const TypedValue& c, std::ostream* out)
-{
-    *out << c.name;
-}
-
-const TypedValue kTypedValues[] = {
-    {"date_31_february", "PREVISAO_ENTREGA", "31022024"},
-    {"date_all_zeros", "PREVISAO_ENTREGA", "00000000"},
-    {"date_29_february_of_a_leap_year", "PREVISAO_ENTREGA", "29022024"},
-    {"date_year_zero", "PREVISAO_ENTREGA", "01010000"},
-    {"number_huge_exponent", "QUANTIDADE", "1e308"},
-    {"number_negative_zero", "QUANTIDADE", "-0"},
-    {"number_nan", "QUANTIDADE", "NaN"},
-    {"number_many_digits", "QUANTIDADE", "123456789012345678901234567890"},
-    {"number_two_separators", "QUANTIDADE", "1,2,3"},
-};
-
-class HostileTyping : public RequestFormFixture, public ::testing::WithParamInterface<TypedValue> {};
+class HostileTyping : public RequestFormFixture, public ::testing::WithParamInterface<HostileValue> {};
 
 // Typed key by key into the delivery date and the quantity of a stored request,
 // then left: whatever the row then holds is exactly what the box shows (a box
@@ -184,16 +132,17 @@ class HostileTyping : public RequestFormFixture, public ::testing::WithParamInte
 // one, and no text becomes a number it does not read as).
 TEST_P(HostileTyping, RowHoldsWhatTheBoxShowsOrKeepsItsValue)
 {
-    const TypedValue& c = GetParam();
+    const HostileValue& c = GetParam();
+    const bool isDate = c.kind == HostileValue::Kind::Date;
+    const QString column = isDate ? QStringLiteral("PREVISAO_ENTREGA") : QStringLiteral("QUANTIDADE");
     const auto key = requestWhere(QStringLiteral("s.codigo_empresa = 1 and ifnull(s.aprovado, 'P') <> 'S'"
                                                  " and ifnull(s.numero_processo, 0) = 0"));
     openRequest(key.first, key.second);
     form->vOrigem = QStringLiteral("P");
     withRequest([&](TF_Detalhe_Solicitacao_Compra_Usuario& f) {
-        const bool isDate = QLatin1String(c.column) == QLatin1String("PREVISAO_ENTREGA");
         QLineEdit* box = isDate ? static_cast<QLineEdit*>(f.AdrockDBDateTimeEdit2) : f.DBEdit3;
         ASSERT_FALSE(box->isReadOnly());
-        const QVariant before = field(QString::fromLatin1(c.column)).value();
+        const QVariant before = field(column).value();
         box->setFocus();
         box->selectAll();
         QTest::keyClick(box, Qt::Key_Delete);
@@ -206,7 +155,7 @@ TEST_P(HostileTyping, RowHoldsWhatTheBoxShowsOrKeepsItsValue)
         } catch (const std::exception&) {
             // refused through the error window
         }
-        const db::Field& held = field(QString::fromLatin1(c.column));
+        const db::Field& held = field(column);
         if (QLatin1String(c.name) == QLatin1String("date_29_february_of_a_leap_year"))
             EXPECT_EQ(held.asDateTime().date(), QDate(2024, 2, 29)) << "the typing reached the row";
         if (held.value() == before)
@@ -227,7 +176,7 @@ TEST_P(HostileTyping, RowHoldsWhatTheBoxShowsOrKeepsItsValue)
     });
 }
 
-INSTANTIATE_TEST_SUITE_P(Corpus, HostileTyping, ::testing::ValuesIn(kTypedValues),
+INSTANTIATE_TEST_SUITE_P(Corpus, HostileTyping, ::testing::ValuesIn(HostileCorpus::values()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -513,9 +513,9 @@ TEST_F(LotDetailFixture, closingALotWithoutLinesSaysSoAndAnsweringNoChangesNothi
     EXPECT_TRUE(lotValue(lot, "data_fechamento").isNull());
 }
 
-// Every statement of a closing fails in turn. Up to the commit of the lot's save
-// the lot stays open, on the screen as in the database; after it the lot stays
-// closed on both. In no case is the report stored before replaced.
+// Every statement of a closing fails in turn: the closing and the storing of its
+// report are one save, so each failure leaves the lot open, on the screen as in
+// the database, and the report stored before as it was.
 TEST_F(LotDetailFixture, aClosingThatFailsAtAnyStatementLeavesTheStoredReportAsItWas)
 {
     const QByteArray before("previous report");
@@ -552,7 +552,6 @@ TEST_F(LotDetailFixture, aClosingThatFailsAtAnyStatementLeavesTheStoredReportAsI
         return outcome;
     };
     // Statement after statement until a closing runs out of statements to fail.
-    bool lastFailureLeftItClosed = false;
     int nth = 1;
     for (; nth <= 60; ++nth) {
         const Outcome outcome = closeLot(nth);
@@ -565,14 +564,13 @@ TEST_F(LotDetailFixture, aClosingThatFailsAtAnyStatementLeavesTheStoredReportAsI
             break;
         }
         EXPECT_EQ(outcome.screenClosed, storedClosed) << "statement " << nth;
-        lastFailureLeftItClosed = storedClosed;
+        EXPECT_FALSE(storedClosed) << "closed without its report, statement " << nth;
     }
     EXPECT_GT(nth, 4) << "a closing runs more statements than that";
     EXPECT_LT(nth, 60);
-    EXPECT_TRUE(lastFailureLeftItClosed) << "the report is stored after the lot's save committed";
 }
 
-TEST_F(LotDetailFixture, aReportThatCannotBeWrittenLeavesTheLotClosedAndItsStoredReportAsItWas)
+TEST_F(LotDetailFixture, aReportThatCannotBeWrittenLeavesTheLotOpenAndItsStoredReportAsItWas)
 {
     const qint64 id = addLot(QStringLiteral("lot"), {{Situation::Awaiting}});
     otherWorkstation(QStringLiteral("UPDATE talvo_mat__solicitacao_lote SET relatorio_aprovacao = 'old'"
@@ -587,13 +585,13 @@ TEST_F(LotDetailFixture, aReportThatCannotBeWrittenLeavesTheLotClosedAndItsStore
         } catch (const db::Exception& error) {
             failure = error.message();
         }
-        EXPECT_EQ(screen.btnFecharReabrir->text(), QStringLiteral("&Reabrir"));
+        EXPECT_EQ(screen.btnFecharReabrir->text(), QStringLiteral("&Fechar"));
     });
-    EXPECT_TRUE(failure.startsWith(QStringLiteral("A Solicitação de Compra foi fechada, mas o relatório de fechamento"
+    EXPECT_TRUE(failure.startsWith(QStringLiteral("A Solicitação de Compra não foi fechada: o relatório de fechamento"
                                                   " não pôde ser gravado")))
         << failure.toStdString();
     EXPECT_TRUE(failure.contains(QStringLiteral("gone")));
-    EXPECT_FALSE(lotValue(id, "data_fechamento").isNull());
+    EXPECT_TRUE(lotValue(id, "data_fechamento").isNull());
     EXPECT_EQ(storedReport(id), QByteArray("old"));
 }
 

@@ -4,6 +4,7 @@
 // the send-to-supplier box written at once, the size limit and unreadable files,
 // the page locked with the form, and every write rolled back under injected faults.
 #include "RequestFormFixture.h"
+#include "ScriptedChooser.h"
 
 #include "purchasing/AttachmentStore.h"
 #include "purchasing/AttachmentViewFolder.h"
@@ -42,22 +43,6 @@
 namespace {
 
 using Form = TF_Detalhe_Solicitacao_Compra_Usuario;
-
-// The chooser answers from a script: each call takes the next path ("" = cancel).
-class ScriptedChooser final : public FileChooser {
-public:
-    std::deque<QString> answers;
-    int calls = 0;
-    QString chooseFile(QWidget*) override
-    {
-        ++calls;
-        if (answers.empty())
-            return {};
-        QString next = answers.front();
-        answers.pop_front();
-        return next;
-    }
-};
 
 // The opener keeps what each opened file held at the moment it was opened.
 class RecordingOpener final : public FileOpener {

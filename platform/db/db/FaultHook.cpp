@@ -15,6 +15,7 @@ struct ArmedFault {
     int failAt = 0;          // 0: count only
     bool failCommit = false;
     int seen = 0;
+    int seenAtCommit = -1;
     QString message;
 };
 
@@ -84,6 +85,14 @@ int FaultHook::statementsSince(Database& database)
     return it == faults().cend() ? 0 : it->seen;
 }
 
+int FaultHook::statementsBeforeLastCommit(Database& database)
+{
+    const NativeConnection* connection = &database.native();
+    QMutexLocker lock(&g_mutex);
+    const auto it = faults().constFind(connection);
+    return it == faults().cend() ? -1 : it->seenAtCommit;
+}
+
 void FaultHook::beforeStatement(const NativeConnection& connection)
 {
     if (g_armedCount.load(std::memory_order_relaxed) == 0)
@@ -110,7 +119,10 @@ void FaultHook::beforeCommit(const NativeConnection& connection)
     {
         QMutexLocker lock(&g_mutex);
         const auto it = faults().find(&connection);
-        if (it == faults().end() || !it->failCommit)
+        if (it == faults().end())
+            return;
+        it->seenAtCommit = it->seen;
+        if (!it->failCommit)
             return;
         // Once: the rollback that follows, and a retry, go through.
         it->failCommit = false;

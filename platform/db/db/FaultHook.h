@@ -21,7 +21,10 @@ class NativeConnection;
 //
 // statementsSince(database) tells how many statements ran since the last arming
 // (count(database) arms nothing and only counts), so a test can learn how many
-// steps an operation has and fail each of them in turn.
+// steps an operation has and fail each of them in turn. statementsBeforeLastCommit
+// tells how many of them ran before the last commit (-1: none committed): the
+// reads that follow a save's commit cannot undo it, and a test that walks the
+// save's own steps stops there.
 //
 // The fault belongs to the native connection: every component that shares it
 // (the host's and the module's adopted one) sees it. Nothing here costs more than
@@ -33,6 +36,7 @@ public:
     static void count(Database& database);
     static void disarm(Database& database);
     static int statementsSince(Database& database);
+    static int statementsBeforeLastCommit(Database& database);
 
     // The engine's call sites: throw the armed DbError when this one is due.
     static void beforeStatement(const NativeConnection& connection);
