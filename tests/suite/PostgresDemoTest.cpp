@@ -11,6 +11,7 @@
 #include "suite/SuiteInstaller.h"
 
 #include "SuiteSql.h"
+#include "support/TestServer.h"
 
 #include "db/ConnectionSettings.h"
 #include "db/Database.h"
@@ -30,44 +31,6 @@ namespace {
 
 using suite::PostgresSuite;
 
-QString serverAddress()
-{
-    QString where = qEnvironmentVariable("TALVO_PG_SERVER");
-    if (where.isEmpty() && !qEnvironmentVariable("TALVO_PG_CLUSTER").isEmpty()) {
-        QFile file(qEnvironmentVariable("TALVO_PG_CLUSTER") + QStringLiteral("/server"));
-        if (file.open(QIODevice::ReadOnly))
-            where = QString::fromUtf8(file.readAll()).trimmed();
-    }
-    return where;
-}
-
-PostgresSuite::Server serverFromEnvironment()
-{
-    const QString where = serverAddress();
-    PostgresSuite::Server server;
-    const int colon = where.lastIndexOf(QLatin1Char(':'));
-    server.host = colon > 0 ? where.left(colon) : where;
-    server.port = colon > 0 ? where.mid(colon + 1).toInt() : 5432;
-    server.user = qEnvironmentVariable("TALVO_PG_USER", QStringLiteral("talvo"));
-    server.password = qEnvironmentVariable("PGPASSWORD");
-    return server;
-}
-
-void runOnServer(PostgresSuite::Server server, const QString& database, const QString& sql)
-{
-    server.database = database;
-    QStringList arguments = PostgresSuite::psqlArguments(server, QStringLiteral("test"));
-    arguments.removeAll(QStringLiteral("--single-transaction"));  // CREATE DATABASE runs outside one
-    QProcess psql;
-    psql.setProcessEnvironment(PostgresSuite::psqlEnvironment(server));
-    psql.start(QStringLiteral("psql"), arguments);
-    ASSERT_TRUE(psql.waitForStarted());
-    psql.write(sql.toUtf8());
-    psql.closeWriteChannel();
-    ASSERT_TRUE(psql.waitForFinished(120000));
-    ASSERT_EQ(psql.exitCode(), 0) << psql.readAllStandardError().toStdString();
-}
-
 qint64 sqliteCount(const QString& file, const QString& sql)
 {
     sqlite3* handle = nullptr;
@@ -86,11 +49,11 @@ class PostgresDemoTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (serverAddress().isEmpty())
+        if (TestServer::address().isEmpty())
             GTEST_SKIP() << "no PostgreSQL server to install the suite on (TALVO_PG_SERVER or TALVO_PG_CLUSTER)";
-        m_server = serverFromEnvironment();
+        m_server = TestServer::fromEnvironment();
         m_server.database = QStringLiteral("talvo_demo_%1").arg(QCoreApplication::applicationPid());
-        runOnServer(m_server, QStringLiteral("postgres"), QStringLiteral("CREATE DATABASE %1").arg(m_server.database));
+        TestServer::run(m_server, QStringLiteral("postgres"), QStringLiteral("CREATE DATABASE %1").arg(m_server.database));
         m_created = true;
     }
 
@@ -98,7 +61,7 @@ protected:
     {
         m_database.reset();
         if (m_created)
-            runOnServer(m_server, QStringLiteral("postgres"), QStringLiteral("DROP DATABASE %1").arg(m_server.database));
+            TestServer::run(m_server, QStringLiteral("postgres"), QStringLiteral("DROP DATABASE %1").arg(m_server.database));
     }
 
     // The demo of options' seed, made by the embedded engine and copied to the server.
@@ -118,7 +81,7 @@ protected:
     {
         m_database = std::make_unique<db::Database>(QStringLiteral("PG_DEMO"));
         m_database->setDriverName(QStringLiteral("POSTGRESQL"));
-        m_database->params() << QStringLiteral("SERVER NAME=%1:%2/%3").arg(m_server.host).arg(m_server.port).arg(m_server.database)
+        m_database->params() << QStringLiteral("SERVER NAME=") + TestServer::serverName(m_server)
                              << QStringLiteral("USER NAME=") + m_server.user;
         if (!m_server.password.isEmpty())
             m_database->params() << QStringLiteral("PASSWORD=") + m_server.password;
@@ -226,9 +189,10 @@ TEST_F(PostgresDemoTest, ModuleStatementsAnswerAsOnTheEmbeddedEngine)
                 const QVariant server = SuiteSql::value(QStringLiteral("PG_DEMO"), sql, used);
                 const QVariant local = SuiteSql::value(QStringLiteral("SQLITE_DEMO"), sql, used);
                 ASSERT_EQ(server.isNull(), local.isNull()) << sql.toStdString() << " material " << material;
-                if (!server.isNull())
+                if (!server.isNull()) {
                     EXPECT_NEAR(server.toDouble(), local.toDouble(), 1e-9 * std::max(1.0, std::abs(local.toDouble())))
                         << sql.toStdString() << " material " << material << " company " << company;
+                }
             }
         }
     }
