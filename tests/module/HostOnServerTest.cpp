@@ -30,25 +30,10 @@ protected:
             TestServer::run(m_server, QStringLiteral("postgres"), QStringLiteral("DROP DATABASE %1").arg(m_server.database));
     }
 
-    // The log-in settings of a workstation pointed at the server; nothing else.
-    QProcessEnvironment workstation() const
-    {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        environment.insert(QStringLiteral("TALVO_DRIVER"), QStringLiteral("POSTGRESQL"));
-        environment.insert(QStringLiteral("TALVO_SERVER_NAME"), TestServer::serverName(m_server));
-        environment.insert(QStringLiteral("TALVO_USER_NAME"), m_server.user);
-        environment.insert(QStringLiteral("TALVO_SETTINGS"), QStringLiteral("/nonexistent/connection.ini"));
-        if (!m_server.password.isEmpty())
-            environment.insert(QStringLiteral("TALVO_PASSWORD"), m_server.password);
-        environment.remove(QStringLiteral("TALVO_ROLE_PASSWORD"));
-        return environment;
-    }
-
     QString run(const QString& program, const QStringList& arguments, int& exitCode) const
     {
         QProcess process;
-        process.setProcessEnvironment(workstation());
+        process.setProcessEnvironment(TestServer::workstation(m_server));
         process.start(program, arguments);
         if (!process.waitForFinished(120000))
             process.kill();

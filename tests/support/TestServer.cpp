@@ -34,6 +34,20 @@ QString TestServer::serverName(const PostgresSuite::Server& server)
     return QStringLiteral("%1:%2/%3").arg(server.host).arg(server.port).arg(server.database);
 }
 
+QProcessEnvironment TestServer::workstation(const PostgresSuite::Server& server)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("TALVO_DRIVER"), QStringLiteral("POSTGRESQL"));
+    environment.insert(QStringLiteral("TALVO_SERVER_NAME"), serverName(server));
+    environment.insert(QStringLiteral("TALVO_USER_NAME"), server.user);
+    environment.insert(QStringLiteral("TALVO_SETTINGS"), QStringLiteral("/nonexistent/connection.ini"));
+    if (!server.password.isEmpty())
+        environment.insert(QStringLiteral("TALVO_PASSWORD"), server.password);
+    environment.remove(QStringLiteral("TALVO_ROLE_PASSWORD"));
+    return environment;
+}
+
 void TestServer::run(PostgresSuite::Server server, const QString& database, const QString& sql)
 {
     server.database = database;

@@ -2,6 +2,7 @@
 
 #include "suite/PostgresSuite.h"
 
+#include <QProcessEnvironment>
 #include <QString>
 
 // The PostgreSQL server tests run on: the one TALVO_PG_SERVER names ("host:port",
@@ -15,6 +16,9 @@ public:
     static suite::PostgresSuite::Server fromEnvironment();
     // "host:port/database", the SERVER NAME the engine's driver takes.
     static QString serverName(const suite::PostgresSuite::Server& server);
+    // The environment of a workstation whose log-in settings point at the server's
+    // database as the server's user, and nothing else (no settings file).
+    static QProcessEnvironment workstation(const suite::PostgresSuite::Server& server);
     // Runs SQL with psql on one database of the server (CREATE and DROP DATABASE
     // included); a failure fails the calling test.
     static void run(suite::PostgresSuite::Server server, const QString& database, const QString& sql);

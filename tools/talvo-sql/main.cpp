@@ -5,11 +5,11 @@
 // --create-demo installs the suite into that (empty) database with the demo data.
 // Options: --user NAME (default: the log-in settings, TALVO_USER_NAME or the
 // administrator's settings file; see db::ConnectionSettings).
-#include "ServerDemo.h"
 #include "SqlConsole.h"
 #include "StatementSplitter.h"
 
 #include "suite/DemoGenerator.h"
+#include "suite/ServerDemo.h"
 #include "suite/SuiteInstaller.h"
 
 #include "db/ConnectionSettings.h"
@@ -101,7 +101,7 @@ int createDemo(const Arguments& args, QTextStream& out, QTextStream& err)
         err << "Aviso: " << suite::DemoGenerator::kRolePasswordVariable << " não definida; o papel "
             << suite::DemoGenerator::kRole << " fica sem senha.\n";
     const auto counts = args.driver == QLatin1String("POSTGRESQL")
-                            ? ServerDemo(args.file, args.user, db::ConnectionSettings::load().password).create(options)
+                            ? suite::ServerDemo(args.file, args.user, db::ConnectionSettings::load().password).create(options)
                             : suite::DemoGenerator(options).createFile(args.file);
     out << "Banco de demonstração criado: " << args.file << " (" << counts.materials << " materiais, "
         << counts.lots << " lotes, " << counts.requests << " solicitações)\n";

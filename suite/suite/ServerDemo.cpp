@@ -1,4 +1,4 @@
-#include "ServerDemo.h"
+#include "suite/ServerDemo.h"
 
 #include "suite/DemoTransfer.h"
 #include "suite/PostgresSuite.h"
@@ -9,7 +9,9 @@
 
 #include <QTemporaryDir>
 
-suite::DemoGenerator::Counts ServerDemo::create(const suite::DemoGenerator::Options& options) const
+namespace suite {
+
+DemoGenerator::Counts ServerDemo::create(const DemoGenerator::Options& options) const
 {
     const db::PostgresDriver::Server parts = db::PostgresDriver::parseServerName(m_serverName);
     if (parts.database.isEmpty())
@@ -39,3 +41,5 @@ suite::DemoGenerator::Counts ServerDemo::create(const suite::DemoGenerator::Opti
     suite::PostgresSuite::synchronizeUsers(database);
     return counts;
 }
+
+} // namespace suite
