@@ -69,7 +69,7 @@ protected:
 TEST_F(ServerWorkstations, FourSavingAtOnceKeepEveryNumberUniqueAndEverySaveWhole)
 {
     const QString writerLots = QStringLiteral("select id_solicitacao_lote from talvo_mat.solicitacao_lote "
-                                              "where descricao like 'writer %'");
+                                              "where descricao like 'crash %'");
     const qint64 requestsBefore = count(QStringLiteral("select count(*) from talvo_mat.solicitacao_compra"));
     std::vector<std::unique_ptr<QProcess>> writers;
     for (int i = 0; i < kWorkstations; ++i) {

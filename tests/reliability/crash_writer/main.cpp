@@ -43,7 +43,7 @@ void saveLot(db::Database& database, const QVariant& material)
     const QVariant lot = valueOf(database, QStringLiteral("SELECT talvo_mat.SQ_SOLICITACAO_LOTE.NEXTVAL FROM DUAL"));
     exec(database,
          QStringLiteral("INSERT INTO talvo_mat.solicitacao_lote (id_solicitacao_lote, codigo_empresa, data_solicitacao, "
-                        "descricao) VALUES (:lote, 1, SYSDATE, 'writer ' || :lote)"),
+                        "descricao) VALUES (:lote, 1, SYSDATE, 'crash ' || :lote)"),
          {{QStringLiteral("lote"), lot}});
     for (int line = 1; line <= kLinesPerLot; ++line) {
         const QVariant number = valueOf(database, QStringLiteral("SELECT talvo_mat.SQ_SOLICITACAO_COMPRA.NEXTVAL FROM DUAL"));
