@@ -12,6 +12,8 @@
 #include "db/Query.h"
 #include "db/RowBlockPool.h"
 
+#include "BenchServer.h"
+
 #include <QDateTime>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -30,83 +32,22 @@ constexpr int rowCount = 100000;
 const char* const selectSql = "select id, amount, label, made from walk order by id";
 const QString kDatabase = QStringLiteral("talvo_walk_bench");
 
-struct Server {
-    QString host;
-    QString port;
-    std::unique_ptr<QTemporaryDir> clusterDir;  // set when this program started the cluster
-};
-
-Server& server()
+BenchServer& server()
 {
-    static Server s;
-    return s;
-}
-
-bool runCluster(const char* action)
-{
-    const int rc = QProcess::execute(QStringLiteral(TALVO_SOURCE_DIR "/scripts/pg-cluster.sh"),
-                                     {QString::fromLatin1(action), server().clusterDir->path()});
-    return rc == 0;
-}
-
-bool findServer()
-{
-    QString where = qEnvironmentVariable("TALVO_PG_SERVER");
-    if (where.isEmpty()) {
-        server().clusterDir = std::make_unique<QTemporaryDir>();
-        if (!server().clusterDir->isValid() || !runCluster("start"))
-            return false;
-        QFile file(server().clusterDir->filePath(QStringLiteral("server")));
-        if (!file.open(QIODevice::ReadOnly))
-            return false;
-        where = QString::fromUtf8(file.readAll()).trimmed();
-    }
-    const int colon = where.lastIndexOf(QLatin1Char(':'));
-    server().host = colon > 0 ? where.left(colon) : where;
-    server().port = colon > 0 ? where.mid(colon + 1) : QString();
-    return true;
-}
-
-PGconn* connectRaw(const QString& database)
-{
-    const QByteArray host = server().host.toUtf8();
-    const QByteArray port = server().port.toUtf8();
-    const QByteArray name = database.toUtf8();
-    const char* keys[] = {"host", "port", "dbname", "user", nullptr};
-    const char* values[] = {host.constData(), port.isEmpty() ? nullptr : port.constData(), name.constData(), "talvo", nullptr};
-    PGconn* conn = PQconnectdbParams(keys, values, 0);
-    if (PQstatus(conn) != CONNECTION_OK) {
-        std::fprintf(stderr, "libpq: %s\n", PQerrorMessage(conn));
-        std::exit(1);
-    }
-    return conn;
-}
-
-void run(PGconn* conn, const char* sql)
-{
-    PGresult* result = PQexec(conn, sql);
-    const ExecStatusType status = PQresultStatus(result);
-    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
-        std::fprintf(stderr, "libpq: %s\n", PQresultErrorMessage(result));
-        std::exit(1);
-    }
-    PQclear(result);
+    return BenchServer::instance();
 }
 
 void buildTable()
 {
-    PGconn* admin = connectRaw(QStringLiteral("postgres"));
-    run(admin, "DROP DATABASE IF EXISTS talvo_walk_bench WITH (FORCE)");
-    run(admin, "CREATE DATABASE talvo_walk_bench TEMPLATE talvo_template");
-    PQfinish(admin);
-    PGconn* conn = connectRaw(kDatabase);
+    server().recreate(kDatabase);
+    PGconn* conn = server().connect(kDatabase);
     // Prices in cents (12.34, 0.07 ...): decimal amounts no binary fraction holds exactly.
-    run(conn, "CREATE TABLE walk (id numeric(10) PRIMARY KEY, amount numeric(12,2), label varchar(40), "
+    BenchServer::run(conn, "CREATE TABLE walk (id numeric(10) PRIMARY KEY, amount numeric(12,2), label varchar(40), "
               "made timestamp(0) without time zone)");
-    run(conn, "INSERT INTO walk SELECT i, (i % 99991) / 100.0 + 0.07, 'Material de consumo ' || i, "
+    BenchServer::run(conn, "INSERT INTO walk SELECT i, (i % 99991) / 100.0 + 0.07, 'Material de consumo ' || i, "
               "timestamp '2020-01-01' + (i % 1500) * interval '1 day' + interval '12 hours' "
               "FROM generate_series(1, 100000) AS i");
-    run(conn, "ANALYZE walk");
+    BenchServer::run(conn, "ANALYZE walk");
     PQfinish(conn);
 }
 
@@ -115,8 +56,7 @@ db::Database& engineDatabase()
     static db::Database* database = [] {
         auto* d = new db::Database(QStringLiteral("PgBenchWalk"));
         d->setDriverName(QStringLiteral("POSTGRESQL"));
-        const QString where = server().port.isEmpty() ? server().host : server().host + QLatin1Char(':') + server().port;
-        d->params() << QStringLiteral("SERVER NAME=%1/%2").arg(where, kDatabase) << QStringLiteral("USER NAME=talvo");
+        d->params() << QStringLiteral("SERVER NAME=") + server().serverName(kDatabase) << QStringLiteral("USER NAME=talvo");
         d->open();
         return d;
     }();
@@ -125,7 +65,7 @@ db::Database& engineDatabase()
 
 void BM_RawLibpqWalk(benchmark::State& state)
 {
-    PGconn* conn = connectRaw(kDatabase);
+    PGconn* conn = server().connect(kDatabase);
     for (auto _ : state) {
         PGresult* result = PQexec(conn, selectSql);
         const int rows = PQntuples(result);
@@ -184,7 +124,7 @@ double heapMiB()
 void printMemory()
 {
     db::RowBlockPool::instance().clear();
-    PGconn* conn = connectRaw(kDatabase);
+    PGconn* conn = server().connect(kDatabase);
     const double beforeRaw = heapMiB();
     PGresult* result = PQexec(conn, selectSql);
     const double rawHeld = heapMiB() - beforeRaw;
@@ -205,7 +145,7 @@ void printMemory()
 
 int main(int argc, char** argv)
 {
-    if (!findServer()) {
+    if (!server().start()) {
         std::fprintf(stderr, "no PostgreSQL server: set TALVO_PG_SERVER or install the server (scripts/setup.sh)\n");
         return 1;
     }
@@ -221,7 +161,6 @@ int main(int argc, char** argv)
     printMemory();
     std::fflush(stdout);
     benchmark::Shutdown();
-    if (server().clusterDir)
-        runCluster("stop");
+    server().stop();
     return 0;
 }
