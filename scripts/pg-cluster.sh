@@ -25,8 +25,6 @@ if [[ -z "$action" || -z "$dir" ]]; then
 fi
 mkdir -p "$dir"
 dir=$(cd "$dir" && pwd)
-data="$dir/data"
-socket="$dir/socket"
 
 server_user() {
     if [[ $(id -u) -ne 0 ]]; then
@@ -35,6 +33,17 @@ server_user() {
         echo postgres
     else
         echo nobody
+    fi
+}
+
+# The server's own files live in DIR, unless root runs this for a DIR the server's
+# user cannot reach (a checkout under /root): then in an owner-only folder of /tmp
+# named after DIR. DIR/server says where it listens either way.
+server_home() {
+    if [[ $(id -u) -eq 0 ]] && ! runuser -u "$(server_user)" -- test -x "$dir" 2>/dev/null; then
+        echo "/tmp/talvo-pg-$(printf '%s' "$dir" | sha1sum | cut -c1-12)"
+    else
+        echo "$dir"
     fi
 }
 
@@ -47,6 +56,10 @@ as_server() {
         runuser -u "$user" -- "$@"
     fi
 }
+
+home=$(server_home)
+data="$home/data"
+socket="$home/socket"
 
 free_port() {
     python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
@@ -62,12 +75,12 @@ init_cluster() {
     local user
     user=$(server_user)
     mkdir -p "$data" "$socket"
-    chmod 700 "$dir" "$data" "$socket"
+    chmod 700 "$home" "$data" "$socket"
     if [[ $(id -u) -eq 0 ]]; then
-        chown -R "$user" "$dir"
+        chown -R "$user" "$home"
     fi
     as_server "$PG_BIN/initdb" -D "$data" -U talvo --auth-local=peer --auth-host=scram-sha-256 \
-        --encoding=UTF8 --locale=C.UTF-8 >"$dir/initdb.log"
+        --encoding=UTF8 --locale=C.UTF-8 >"$home/initdb.log"
     # Anyone who can reach the owner-only socket folder is the cluster's owner.
     echo "talvo /^.*$ talvo" >>"$data/pg_ident.conf"
     sed -i -E 's/^(local +all +all +)peer$/\1peer map=talvo/' "$data/pg_hba.conf"
@@ -91,7 +104,7 @@ start() {
     fi
     local port
     port=$(free_port)
-    as_server "$PG_BIN/pg_ctl" -D "$data" -l "$dir/server.log" -w -o "-p $port" start >/dev/null
+    as_server "$PG_BIN/pg_ctl" -D "$data" -l "$home/server.log" -w -o "-p $port" start >/dev/null
     echo "$socket:$port" >"$dir/server"
     if [[ -n "${TALVO_PG_PASSWORD:-}" ]]; then
         psql_admin -d postgres <<'EOF'
