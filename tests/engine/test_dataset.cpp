@@ -405,8 +405,8 @@ TEST_F(DatasetTest, bookmarksReturnToTheirRecord)
 TEST_F(DatasetTest, dataSourcesTellTheirLinksAndFinishEditingBeforeBeforePost)
 {
     auto q = items();
+    RecordingLink link;  // outlives the source, which tells it so when it goes
     DataSource source(q.get());
-    RecordingLink link;
     source.addLink(&link);
     QStringList order;
     link.onUpdateRecord = [&] { order << QStringLiteral("updateRecord"); };
@@ -436,8 +436,8 @@ TEST_F(DatasetTest, dataSourcesTellTheirLinksAndFinishEditingBeforeBeforePost)
 TEST_F(DatasetTest, disabledControlsHearNothingUntilTheCatchUpOnEnable)
 {
     auto q = items();
+    RecordingLink link;  // outlives the source, which tells it so when it goes
     DataSource source(q.get());
-    RecordingLink link;
     source.addLink(&link);
     q->disableControls();
     q->disableControls();
