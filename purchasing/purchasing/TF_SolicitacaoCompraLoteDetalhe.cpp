@@ -112,6 +112,7 @@ TF_SolicitacaoCompraLoteDetalhe::TF_SolicitacaoCompraLoteDetalhe(QWidget* parent
 
 TF_SolicitacaoCompraLoteDetalhe::~TF_SolicitacaoCompraLoteDetalhe()
 {
+    disconnect(m_usoInternoLimit);
     releaseRequestForm();
 }
 
@@ -239,7 +240,7 @@ void TF_SolicitacaoCompraLoteDetalhe::createHeader()
 // so, instead of a memo laying out a megabyte and a save the database refuses.
 void TF_SolicitacaoCompraLoteDetalhe::limitUsoInterno()
 {
-    connect(dbmmUsoInterno, &QPlainTextEdit::textChanged, this, [this] {
+    m_usoInternoLimit = connect(dbmmUsoInterno, &QPlainTextEdit::textChanged, this, [this] {
         if (dbmmUsoInterno->toPlainText().size() <= kUsoInternoMaximo)
             return;
         dbmmUsoInterno->setPlainText(dbmmUsoInterno->toPlainText().left(kUsoInternoMaximo));

@@ -195,6 +195,9 @@ private:
     int m_planoContasUnificado = 0;
     QString m_reportFolder;
     std::unique_ptr<db::Query> m_linhas;
+    // Undone by the destructor: the memo still says its text changed while the
+    // form's base destroys it, after this form's own members are gone.
+    QMetaObject::Connection m_usoInternoLimit;
     std::unique_ptr<db::UpdateSql> m_updLinhas;
     std::unique_ptr<db::DataSource> m_dsLinhas;
     std::unique_ptr<db::Query> m_relatorio;
