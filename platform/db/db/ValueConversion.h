@@ -33,6 +33,8 @@ QDateTime valueToDateTime(const QVariant& value);
 QDateTime parseSqlDateTime(const QString& text);
 
 bool isNullValue(const QVariant& value);
+// The field type a value bound without one stands for (Unknown for none).
+FieldType fieldTypeOfValue(const QVariant& value);
 bool isNumericValue(const QVariant& value);
 
 } // namespace db

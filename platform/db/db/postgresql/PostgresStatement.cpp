@@ -3,6 +3,7 @@
 #include "db/Param.h"
 #include "db/RowWriter.h"
 #include "db/SqlParameterNames.h"
+#include "db/ValueConversion.h"
 #include "db/postgresql/PostgresConnection.h"
 #include "db/postgresql/PostgresErrorMap.h"
 #include "db/postgresql/PostgresValues.h"
@@ -13,31 +14,6 @@
 namespace db {
 
 namespace {
-
-FieldType typeOfVariant(const QVariant& value)
-{
-    switch (value.typeId()) {
-    case QMetaType::Bool:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-        return FieldType::Integer;
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return FieldType::Float;
-    case QMetaType::QDateTime:
-    case QMetaType::QDate:
-        return FieldType::DateTime;
-    case QMetaType::QByteArray:
-        return FieldType::Blob;
-    case QMetaType::QString:
-        return FieldType::Text;
-    default:
-        return FieldType::Unknown;
-    }
-}
 
 // The highest $n a statement of a block uses: each is sent only the parameters up
 // to there (the server refuses a value for a parameter it cannot type).
@@ -92,7 +68,7 @@ void PostgresStatement::bindValue(const QString& name, const QVariant& value, Fi
 {
     // New values start a new execution; the rows of the old one are gone.
     stopRunning();
-    const FieldType effective = type == FieldType::Unknown ? typeOfVariant(value) : type;
+    const FieldType effective = type == FieldType::Unknown ? fieldTypeOfValue(value) : type;
     m_bound.insert(name.toLower(), Bound{value, effective});
 }
 

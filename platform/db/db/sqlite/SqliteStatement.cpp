@@ -15,31 +15,6 @@ namespace db {
 
 namespace {
 
-FieldType typeOfVariant(const QVariant& value)
-{
-    switch (value.typeId()) {
-    case QMetaType::Bool:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-        return FieldType::Integer;
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return FieldType::Float;
-    case QMetaType::QDateTime:
-    case QMetaType::QDate:
-        return FieldType::DateTime;
-    case QMetaType::QByteArray:
-        return FieldType::Blob;
-    case QMetaType::QString:
-        return FieldType::Text;
-    default:
-        return FieldType::Unknown;
-    }
-}
-
 QString textOf(sqlite3_value* value)
 {
     const char* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
@@ -131,7 +106,7 @@ void SqliteStatement::bindValue(const QString& name, const QVariant& value, Fiel
         m_rows = nullptr;
         clearBuffer();
     }
-    const FieldType effective = type == FieldType::Unknown ? typeOfVariant(value) : type;
+    const FieldType effective = type == FieldType::Unknown ? fieldTypeOfValue(value) : type;
     m_bound.insert(name.toLower(), Bound{value, effective});
 }
 
