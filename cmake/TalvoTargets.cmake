@@ -32,3 +32,21 @@ function(talvo_add_test name label)
     DISCOVERY_TIMEOUT 60
     PROPERTIES LABELS ${label} ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
 endfunction()
+
+# talvo_add_server_tests(NAME [FILTER gtest-filter])
+# The test executable's cases once more on the PostgreSQL server: each case's suite
+# database is a database of its own in the private cluster that ctest starts for
+# the label server (tests/CMakeLists.txt, fixture pg_cluster).
+function(talvo_add_server_tests name)
+  cmake_parse_arguments(ARG "" "FILTER" "" ${ARGN})
+  if(NOT ARG_FILTER)
+    set(ARG_FILTER "*")
+  endif()
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    TEST_PREFIX "postgresql."
+    TEST_FILTER "${ARG_FILTER}"
+    PROPERTIES LABELS server FIXTURES_REQUIRED pg_cluster TIMEOUT 300
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TALVO_TEST_BACKEND=postgresql;TALVO_PG_CLUSTER=${TALVO_TEST_PG_CLUSTER}")
+endfunction()

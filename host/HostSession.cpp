@@ -3,6 +3,7 @@
 #include "db/ConnectionSettings.h"
 #include "db/Exception.h"
 #include "db/Query.h"
+#include "db/SessionStatement.h"
 #include "suite/DemoGenerator.h"
 #include "suite/SuiteInstaller.h"
 
@@ -99,12 +100,12 @@ void HostSession::open()
 
 void HostSession::prepareSession()
 {
-    run(db::ConnectionSettings::setRoleStatement(QStringLiteral("TALVO_USER"), m_options.rolePassword));
-    run(QStringLiteral("BEGIN TALVO.SET_NLS_PARAMETERS; END;"));
-    run(QStringLiteral("BEGIN TALVO.PKG_TALVO.SET_EMPRESA(:empresa); END;"),
-        {{QStringLiteral("empresa"), double(m_options.company)}});
-    run(QStringLiteral("BEGIN TALVO.PKG_TALVO.SET_PROGRAMA(:programa); END;"),
-        {{QStringLiteral("programa"), m_options.program}});
+    db::runSessionStatement(m_database, db::ConnectionSettings::setRoleStatement(QStringLiteral("TALVO_USER"), m_options.rolePassword));
+    db::runSessionStatement(m_database, QStringLiteral("BEGIN TALVO.SET_NLS_PARAMETERS; END;"));
+    db::runSessionStatement(m_database, QStringLiteral("BEGIN TALVO.PKG_TALVO.SET_EMPRESA(:empresa); END;"),
+                            {{QStringLiteral("empresa"), double(m_options.company)}});
+    db::runSessionStatement(m_database, QStringLiteral("BEGIN TALVO.PKG_TALVO.SET_PROGRAMA(:programa); END;"),
+                            {{QStringLiteral("programa"), m_options.program}});
 }
 
 void HostSession::writeHandOverRows()

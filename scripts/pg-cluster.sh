@@ -79,11 +79,8 @@ init_cluster() {
     if [[ $(id -u) -eq 0 ]]; then
         chown -R "$user" "$home"
     fi
-    as_server "$PG_BIN/initdb" -D "$data" -U talvo --auth-local=peer --auth-host=scram-sha-256 \
+    as_server "$PG_BIN/initdb" -D "$data" -U talvo --auth-local=trust --auth-host=scram-sha-256 \
         --encoding=UTF8 --locale=C.UTF-8 >"$home/initdb.log"
-    # Anyone who can reach the owner-only socket folder is the cluster's owner.
-    echo "talvo /^.*$ talvo" >>"$data/pg_ident.conf"
-    sed -i -E 's/^(local +all +all +)peer$/\1peer map=talvo/' "$data/pg_hba.conf"
     cat >>"$data/postgresql.conf" <<EOF
 listen_addresses = '127.0.0.1'
 unix_socket_directories = '$socket'
@@ -96,8 +93,17 @@ max_connections = 60
 EOF
 }
 
+# Whoever reaches the owner-only socket folder owns the cluster anyway, so the
+# socket trusts the role asked for: the tests log in as the suite's users (login
+# roles without passwords) as well as the owner. Over TCP every role needs its
+# scram-sha-256 password.
+trust_socket() {
+    as_server sed -i -E 's/^(local +all +all +)peer( map=talvo)?$/\1trust/' "$data/pg_hba.conf"
+}
+
 start() {
     [[ -f "$data/PG_VERSION" ]] || init_cluster
+    trust_socket
     if as_server "$PG_BIN/pg_ctl" -D "$data" status >/dev/null 2>&1; then
         echo "running: $(cat "$dir/server")"
         return 0
@@ -117,6 +123,11 @@ EOF
         psql_admin -d talvo_template -c "CREATE EXTENSION orafce"
         psql_admin -d postgres -c "ALTER DATABASE talvo_template IS_TEMPLATE true"
     fi
+    # The test fixtures' templates and copies of an earlier run may hold an older suite.
+    psql_admin -d postgres -At -c "SELECT datname FROM pg_database WHERE datname ~ '^talvo_(fx|t)_[a-z0-9_]+$'" |
+        while read -r name; do
+            psql_admin -d postgres -c "DROP DATABASE \"$name\" WITH (FORCE)" >/dev/null
+        done
     echo "running: $socket:$port"
 }
 

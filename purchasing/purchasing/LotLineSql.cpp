@@ -15,7 +15,10 @@ QString solicitacaoCompra()
         " left join talvo_ger.empenho ep on ep.codigo_empenho = s.codigo_empenho"
         " left join talvo_rh.funcionario f on f.codigo_funcionario = s.codigo_funcionario"
         " left join talvo_mat.almoxarifado a on a.codigo_almoxarifado = s.codigo_almoxarifado"
-        " where s.id_solicitacao_lote = :id_solicitacao_lote");
+        " where s.id_solicitacao_lote = :id_solicitacao_lote"
+        // Without it the order is the plan's: the joins of a server's planner shuffle
+        // the lines the embedded database listed as they were typed.
+        " order by s.ano_solicitacao, s.numero_solicitacao");
 }
 
 void setLineStatements(db::UpdateSql& update)

@@ -3,6 +3,7 @@
 #include "db/ConnectionSettings.h"
 #include "db/Format.h"
 #include "db/Query.h"
+#include "db/SessionStatement.h"
 #include "grid/Localizer.h"
 #include "ui/Application.h"
 
@@ -91,21 +92,13 @@ void TDataModule_Library::DataModuleCreate(QObject*)
 
 void TDataModule_Library::Database1AfterConnect(db::Database&)
 {
-    auto query = std::make_unique<db::Query>(QStringLiteral("Data_Base"));
-    query->sql().setText(db::ConnectionSettings::setRoleStatement(
-        QStringLiteral("TALVO_USER"), db::ConnectionSettings::load().rolePassword));
-    query->execSql();
-    query->sql().setText(QStringLiteral("BEGIN TALVO.SET_NLS_PARAMETERS; END;"));
-    query->execSql();
-    query->sql().setText(kSetEmpresa);
-    query->paramByName(QStringLiteral("empresa")).setAsFloat(defaultCompany(Database1));
-    query->execSql();
+    db::runSessionStatement(Database1, db::ConnectionSettings::setRoleStatement(
+                                           QStringLiteral("TALVO_USER"), db::ConnectionSettings::load().rolePassword));
+    db::runSessionStatement(Database1, QStringLiteral("BEGIN TALVO.SET_NLS_PARAMETERS; END;"));
+    db::runSessionStatement(Database1, kSetEmpresa, {{QStringLiteral("empresa"), defaultCompany(Database1)}});
 }
 
 void TDataModule_Library::SetEmpresa(double codigo_empresa)
 {
-    auto query = std::make_unique<db::Query>(QStringLiteral("Data_Base"));
-    query->sql().setText(kSetEmpresa);
-    query->paramByName(QStringLiteral("empresa")).setAsFloat(codigo_empresa);
-    query->execSql();
+    db::runSessionStatement(Database1, kSetEmpresa, {{QStringLiteral("empresa"), codigo_empresa}});
 }

@@ -10,6 +10,7 @@
 #include "shared/TDataModule_Library.h"
 #include "ui/CheckBox.h"
 
+#include "db/Julian.h"
 #include "db/Field.h"
 #include "db/Query.h"
 #include "grid/Column.h"
@@ -86,8 +87,9 @@ TEST(LotDetailModule, screenshotsInTheThreeLanguages)
                                                        " WHERE l.codigo_empresa = 1 AND l.data_fechamento IS NULL AND"
                                                        " (SELECT count(*) FROM talvo_mat__solicitacao_compra s"
                                                        "   WHERE s.id_solicitacao_lote = l.id_solicitacao_lote) >= 5"
-                                                       " AND l.data_solicitacao >= julianday('now') - 30"
-                                                       " ORDER BY l.id_solicitacao_lote DESC LIMIT 1"))
+                                                       " AND l.data_solicitacao >= ?1"
+                                                       " ORDER BY l.id_solicitacao_lote DESC LIMIT 1"),
+                                        {db::toJulian(QDateTime::currentDateTime()) - 30})
                            .toLongLong();
     ASSERT_GT(lot, 0);
     for (ui::CheckBox* box : {list.chkAguardaAprovacao, list.chkAprovadas, list.chkNaoAprovadas, list.chkEmCompras,

@@ -337,11 +337,10 @@ TEST_F(LotLineSave, EveryStatementOfASaveCanFailAndTheLineStaysInEditUntilASaveS
 // drawn in a transaction that rolls back stays used.
 class SecondWorkstation {
 public:
-    explicit SecondWorkstation(const QString& path) : m_database(QStringLiteral("Data_Base"), QStringLiteral("Posto2"))
+    explicit SecondWorkstation(const SuiteFixture& suite)
+        : m_database(QStringLiteral("Data_Base"), QStringLiteral("Posto2"))
     {
-        m_database.setDriverName(QStringLiteral("SQLITE"));
-        m_database.params() << QStringLiteral("SERVER NAME=%1").arg(path) << QStringLiteral("USER NAME=TALVO");
-        m_database.open();
+        suite.connect(m_database, QStringLiteral("TALVO"));
     }
     qint64 draw()
     {
@@ -375,7 +374,7 @@ TEST_F(LotLineSave, TwoConnectionsAddingLinesToTheSameLotGetTheirOwnNumbers)
 {
     openLot(1);
     const qint64 material = addMaterial();
-    SecondWorkstation other(suite.path());
+    SecondWorkstation other(suite);
     QList<qint64> numbers;
     withNewLine([&](TF_Detalhe_Solicitacao_Compra_Usuario& f) {
         numbers << field(QStringLiteral("NUMERO_SOLICITACAO")).asInteger();

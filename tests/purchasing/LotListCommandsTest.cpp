@@ -135,11 +135,15 @@ protected:
 
     QString lines(const char* column)
     {
-        return value(QStringLiteral("SELECT group_concat(ifnull(%1, '-'), ',') FROM (SELECT %1 FROM"
-                                    " talvo_mat__solicitacao_compra WHERE id_solicitacao_lote = ?1 ORDER BY numero_solicitacao)")
-                         .arg(QString::fromLatin1(column)),
-                     {m_lot})
-            .toString();
+        m_database->finishPendingReads();
+        QStringList values;
+        for (const QVariant& value : m_suite.nativeColumn(QStringLiteral("SELECT %1 FROM talvo_mat__solicitacao_compra"
+                                                                         " WHERE id_solicitacao_lote = ?1"
+                                                                         " ORDER BY numero_solicitacao")
+                                                              .arg(QString::fromLatin1(column)),
+                                                          {m_lot}))
+            values << (value.isNull() ? QStringLiteral("-") : value.toString());
+        return values.join(QLatin1Char(','));
     }
     QVariant lotColumn(const char* column)
     {

@@ -306,8 +306,11 @@ INSTANTIATE_TEST_SUITE_P(LotList, PeriodEdit,
 TEST_F(LotListFixture, theLastDayOfThePeriodIsIncludedWhole)
 {
     addSingleRequest(QStringLiteral("morning"), Situation::Awaiting);
-    otherWorkstation(QStringLiteral("UPDATE talvo_mat__solicitacao_compra SET data = data + 0.99 WHERE numero_solicitacao = ?1"),
-                     {900001});
+    const double morning =
+        value(QStringLiteral("SELECT data FROM talvo_mat__solicitacao_compra WHERE numero_solicitacao = ?1"), {900001})
+            .toDouble();
+    otherWorkstation(QStringLiteral("UPDATE talvo_mat__solicitacao_compra SET data = ?2 WHERE numero_solicitacao = ?1"),
+                     {900001, morning + 0.99});
     openScreen();
     EXPECT_EQ(listed(), QStringList{QStringLiteral("morning")});
 }

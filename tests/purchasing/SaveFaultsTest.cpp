@@ -176,11 +176,20 @@ void SaveFaults::tryToSave(QWidget& screen, const std::function<void()>& save, c
     EXPECT_TRUE(saved()) << "the next try did not go through";
 }
 
-// Every row of the touched tables, in storage order, each value quoted as SQLite writes it.
+// Every row of the touched tables, in storage order, each value quoted as SQLite
+// writes it; on the server each row as its text, in the order of those texts.
 QString SaveFaults::snapshot()
 {
     m_database->finishPendingReads();
     QString all;
+    if (SuiteFixture::onServer()) {
+        for (const char* table : kTouchedTables) {
+            for (const QVariant& row : m_suite.nativeColumn(
+                     QStringLiteral("SELECT CAST(t AS text) FROM %1 t ORDER BY 1").arg(QString::fromLatin1(table))))
+                all += row.toString() + QLatin1Char('\n');
+        }
+        return all;
+    }
     for (const char* table : kTouchedTables) {
         const QString columns =
             m_suite

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariantMap>
 #include <memory>
 
 namespace db {
@@ -23,6 +24,14 @@ public:
     // from any thread (a user's "stop" while the session's thread waits). The
     // statement fails with ORA-01013. A backend that cannot does nothing.
     virtual void cancel() {}
+    // A statement that set up this session's state (the application role, the
+    // company, the program), run successfully by the caller: a backend that can
+    // lose its connection runs the kept statements again, in the order they were
+    // first kept, on the connection it makes anew, so that the next action finds
+    // the session as it was. Keyed by the statement's text: keeping it again
+    // replaces its values. The embedded database never loses its connection and
+    // keeps nothing.
+    virtual void keepSessionStatement(const QString& oracleSql, const QVariantMap& params) {}
 };
 
 } // namespace db

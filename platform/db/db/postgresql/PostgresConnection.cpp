@@ -115,6 +115,19 @@ void PostgresConnection::setUpSession()
     ResultGuard set{PQexecParams(m_conn, "SELECT set_config('TimeZone', $1, false)", 1, nullptr, values, nullptr, nullptr, 0)};
     if (m_sessionSetUp)
         m_sessionSetUp(*this);
+    for (const auto& [sql, params] : std::as_const(m_sessionStatements))
+        exec(sql, params);
+}
+
+void PostgresConnection::keepSessionStatement(const QString& oracleSql, const QVariantMap& params)
+{
+    for (auto& [sql, kept] : m_sessionStatements) {
+        if (sql == oracleSql) {
+            kept = params;
+            return;
+        }
+    }
+    m_sessionStatements.append({oracleSql, params});
 }
 
 std::unique_ptr<NativeStatement> PostgresConnection::prepare(const QString& oracleSql)

@@ -60,6 +60,7 @@ public:
     // Asks the server to stop the statement running now; safe from any thread.
     // The statement fails with ORA-01013.
     void cancel() override;
+    void keepSessionStatement(const QString& oracleSql, const QVariantMap& params) override;
     // The server's process for this connection (pg_terminate_backend's argument).
     int serverProcessId() const;
 
@@ -121,6 +122,8 @@ private:
     QList<QByteArray> m_dropped;
     PostgresStatement* m_reading = nullptr;
     std::function<void(PostgresConnection&)> m_sessionSetUp;
+    // Held in memory only: the role's statement carries its password.
+    QList<std::pair<QString, QVariantMap>> m_sessionStatements;
     PostgresCatalog m_catalog;
     OracleToPostgres m_translator{m_catalog};
     QHash<QString, std::shared_ptr<const SqlTranslation>> m_translations;

@@ -41,6 +41,15 @@ PostgresDriver::Server PostgresDriver::parseServerName(const QString& serverName
     return server;
 }
 
+// Oracle user names are case-blind (TALVO and talvo are one user) and PostgreSQL
+// folds an unquoted role name to lower case, so a name as the suite writes it
+// (upper case) names the role as CREATE ROLE made it. A name with lower-case letters
+// was meant as written and stays so.
+QString PostgresDriver::loginRole(const QString& userName)
+{
+    return userName == userName.toUpper() ? userName.toLower() : userName;
+}
+
 std::shared_ptr<NativeConnection> PostgresDriver::connect(const QStringList& params)
 {
     const Server server = parseServerName(parameter(params, QStringLiteral("SERVER NAME")));
@@ -54,7 +63,7 @@ std::shared_ptr<NativeConnection> PostgresDriver::connect(const QStringList& par
     add("host", server.host);
     add("port", server.port);
     add("dbname", server.database);
-    add("user", parameter(params, QStringLiteral("USER NAME")));
+    add("user", loginRole(parameter(params, QStringLiteral("USER NAME"))));
     add("password", parameter(params, QStringLiteral("PASSWORD")));
     add("connect_timeout", QString::fromLatin1(kConnectTimeoutSeconds));
     add("application_name", QStringLiteral("talvo"));

@@ -39,6 +39,8 @@ public:
     };
     // "host[:port]/database" as its parts; the database is after the last '/'.
     static Server parseServerName(const QString& serverName);
+    // The login role of a user name of the log-in settings.
+    static QString loginRole(const QString& userName);
 
 private:
     static std::vector<ConnectionHook>& hooks();

@@ -1,6 +1,8 @@
 #include "db/postgresql/PostgresValues.h"
 
+#include "db/DbError.h"
 #include "db/Decimal.h"
+#include "db/postgresql/PostgresErrorMap.h"
 #include "db/Julian.h"
 #include "db/RowWriter.h"
 #include "db/ValueConversion.h"
@@ -224,6 +226,13 @@ std::optional<QByteArray> PostgresValues::parameterValue(const QVariant& value, 
     }
     default: {
         QByteArray text = value.toString().toUtf8();
+        // libpq would send the text up to its first NUL, and the server keeps no NUL
+        // in a text: refused as the server refuses one, never stored cut short.
+        if (text.contains('\0')) {
+            const QString state = QStringLiteral("22021");
+            const QString message = QStringLiteral("invalid byte sequence for encoding \"UTF8\": 0x00");
+            throw DbError(message, PostgresErrorMap::category(state), PostgresErrorMap::oracleCode(state, message));
+        }
         return text.isEmpty() ? std::nullopt : std::optional<QByteArray>(std::move(text));
     }
     }
