@@ -49,8 +49,7 @@ void HostOptions::describeApplication()
 // names a server whose database an administrator installed.
 bool HostOptions::usesServer() const
 {
-    const QString driver = driverName.trimmed().toUpper();
-    return !driver.isEmpty() && driver != QLatin1String("SQLITE") && driver != QLatin1String("ORACLE");
+    return db::ConnectionSettings::namesServer(driverName);
 }
 
 QString HostOptions::demoDatabasePath()

@@ -31,7 +31,9 @@ TDataModule_Library::TDataModule_Library(QObject* parent)
     setObjectName(QStringLiteral("DataModule_Library"));
     // Every translated form of the module follows this dispatcher.
     lang::LangDispatcher::setMain(&siLangDispatcher_Main);
-    Database1.setDriverName(QStringLiteral("ORACLE"));
+    // A log-in of its own (no host's handle) goes where the settings point: the
+    // embedded database, or the server DRIVER names.
+    Database1.setDriverName(db::ConnectionSettings::load().engineDriver());
     Database1.params() = defaultParams();
     Database1.afterConnect = [this](db::Database& sender) { Database1AfterConnect(sender); };
     // An unreadable translation file is reported (the error window is not

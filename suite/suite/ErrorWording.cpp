@@ -185,6 +185,11 @@ QString ErrorWording::oracleError(const QString& text)
     case 28000: return QStringLiteral("O usuário está bloqueado.");
     case 1979: return QStringLiteral("Senha inválida para o perfil de acesso do sistema.");
     case 1924: return QStringLiteral("Perfil de acesso não concedido ou inexistente.");
+    case 3113:
+        return QStringLiteral("A conexão com o servidor de banco de dados foi perdida. O que estava sendo gravado não "
+                              "foi gravado; tente novamente.");
+    case 3114:
+        return QStringLiteral("Não há conexão com o servidor de banco de dados. Verifique a rede e tente novamente.");
     default:
         // Application errors raised by the suite's own rules carry their text.
         if (number >= 20000 && number <= 20999 && !detail.isEmpty())

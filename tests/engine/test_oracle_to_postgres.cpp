@@ -77,6 +77,10 @@ INSTANTIATE_TEST_SUITE_P(
     Values, PostgresTranslation,
     ::testing::Values(
         Translation{"division is exact", "SELECT 7 / 2 FROM DUAL", "SELECT CAST(7 AS numeric) / 2 FROM dual"},
+        // A filter names the list's columns quoted, as Oracle spells them.
+        Translation{"quoted upper-case names are the unquoted ones",
+                    "SELECT m.\"NOME\" FROM talvo_mat.material m WHERE \"NOME\" = 'x' AND \"Nome\" IS NULL",
+                    "SELECT m.\"nome\" FROM talvo_mat.material m WHERE \"nome\" = 'x' AND \"Nome\" IS NULL"},
         Translation{"products stay native", "SELECT valor * 2 - 1 FROM talvo_mat.material",
                     "SELECT valor * 2 - 1 FROM talvo_mat.material"},
         Translation{"empty text is null", "SELECT NVL('', 'x') FROM DUAL", "SELECT coalesce(NULL, 'x') FROM dual"},

@@ -7,10 +7,13 @@
 
 namespace {
 
+// The host of a workstation whose database is the fixture's: --database names the
+// file or the server's database, the driver comes from the settings.
 QProcessEnvironment headless()
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("TALVO_DRIVER"), SuiteFixture::driverName());
     return environment;
 }
 
@@ -21,12 +24,11 @@ TEST(HostEndToEnd, VerboseLogsTheStatementsButNeverTheRolePassword)
     const QString password = QStringLiteral("Senha-Do-Papel-42");
     SuiteFixture suite({.rolePassword = password});
     QProcess host;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    QProcessEnvironment environment = headless();
     environment.insert(QStringLiteral("TALVO_ROLE_PASSWORD"), password);
     environment.remove(QStringLiteral("TALVO_LOG_STATEMENTS"));
     host.setProcessEnvironment(environment);
-    const QStringList arguments{QStringLiteral("--database"), suite.path(), QStringLiteral("--user"),
+    const QStringList arguments{QStringLiteral("--database"), suite.serverName(), QStringLiteral("--user"),
                                 QStringLiteral("TALVO"), QStringLiteral("--module"), QStringLiteral(TALVO_MODULE_PATH),
                                 QStringLiteral("--close-after"), QStringLiteral("500")};
     host.start(QStringLiteral(TALVO_HOST_PATH), arguments + QStringList{QStringLiteral("--verbose")});
@@ -64,7 +66,7 @@ TEST_P(HostRun, LoadsSynchronisesOpensClosesAndUnloads)
     QProcess host;
     host.setProcessEnvironment(headless());
     host.start(QStringLiteral(TALVO_HOST_PATH),
-               QStringList{QStringLiteral("--database"), suite.path(), QStringLiteral("--user"), QStringLiteral("TALVO"),
+               QStringList{QStringLiteral("--database"), suite.serverName(), QStringLiteral("--user"), QStringLiteral("TALVO"),
                            QStringLiteral("--module"), QStringLiteral(TALVO_MODULE_PATH), QStringLiteral("--verbose"),
                            QStringLiteral("--close-after"), QStringLiteral("500")}
                    + GetParam().arguments);
@@ -106,6 +108,8 @@ class HostMissing : public ::testing::TestWithParam<MissingCase> {};
 TEST_P(HostMissing, SaysClearlyWhatIsMissing)
 {
     const MissingCase& c = GetParam();
+    if (SuiteFixture::onServer())
+        GTEST_SKIP() << "the missing things are a file's: a module, a database file, a user of the file";
     SuiteFixture suite({.demoData = false});
     QStringList arguments = c.arguments;
     arguments.replaceInStrings(QStringLiteral("<suite>"), suite.path());

@@ -143,9 +143,7 @@ TEST(DBSync, RefusesAHandleOfAnotherSession)
 {
     ModuleHarness harness;
     db::Database other(QStringLiteral("OTHER"), QStringLiteral("Another"));
-    other.setDriverName(QStringLiteral("SQLITE"));
-    other.params() << QStringLiteral("SERVER NAME=") + harness.suite().path() << QStringLiteral("USER NAME=TALVO");
-    other.open();
+    harness.suite().connect(other, QStringLiteral("TALVO"));
     harness.load();
     try {
         harness.module().dbSync(nullptr, other.handle(), nullptr);

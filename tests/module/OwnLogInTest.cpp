@@ -22,12 +22,14 @@ public:
     {
         qputenv("TALVO_SETTINGS", "/nonexistent/connection.ini");
         qputenv("TALVO_SERVER_NAME", file.toUtf8());
+        qputenv("TALVO_DRIVER", SuiteFixture::driverName().toUtf8());
         qputenv("TALVO_USER_NAME", "TALVO");
         qputenv("TALVO_ROLE_PASSWORD", rolePassword);
     }
     ~Environment()
     {
-        for (const char* name : {"TALVO_SETTINGS", "TALVO_SERVER_NAME", "TALVO_USER_NAME", "TALVO_ROLE_PASSWORD"})
+        for (const char* name :
+             {"TALVO_SETTINGS", "TALVO_SERVER_NAME", "TALVO_USER_NAME", "TALVO_ROLE_PASSWORD", "TALVO_DRIVER"})
             qunsetenv(name);
     }
 };
@@ -63,7 +65,7 @@ TEST_P(OwnLogInCompany, RunsTheSessionStatementsBeforeTheFirstQuery)
 {
     const CompanyCase& c = GetParam();
     SuiteFixture suite(withRolePassword());
-    Environment environment(suite.path(), kRolePassword);
+    Environment environment(suite.serverName(), kRolePassword);
     TDataModule_Library dataModule;
     QStringList& params = dataModule.Database1.params();
     params.removeIf([](const QString& line) { return line.startsWith(QStringLiteral("DEFAULT COMPANY")); });
@@ -84,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(OwnLogIn, OwnLogInCompany,
 TEST(OwnLogIn, AWrongRolePasswordFailsTheQueryThatLoggedIn)
 {
     SuiteFixture suite(withRolePassword());
-    Environment environment(suite.path(), "errada");
+    Environment environment(suite.serverName(), "errada");
     TDataModule_Library dataModule;
     EXPECT_THROW(GetUsuarioBanco(), db::DbError);
 }
@@ -94,7 +96,7 @@ TEST(OwnLogIn, AWrongRolePasswordFailsTheQueryThatLoggedIn)
 TEST(OwnLogIn, RoleWithoutPasswordIsEnabledByAPlainSetRole)
 {
     SuiteFixture suite(SuiteFixture::Options{.demoData = false});
-    Environment environment(suite.path(), QByteArray());
+    Environment environment(suite.serverName(), QByteArray());
     TDataModule_Library dataModule;
     EXPECT_EQ(GetUsuarioBanco(), QStringLiteral("TALVO"));
     db::Query role(QStringLiteral("Data_Base"));

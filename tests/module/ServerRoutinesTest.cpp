@@ -2,6 +2,7 @@
 
 #include "support/SuiteFixture.h"
 
+#include "db/DbError.h"
 #include "db/Database.h"
 #include "db/Exception.h"
 #include "db/Julian.h"
@@ -23,9 +24,9 @@ protected:
     void addMaterial(int code, const QString& situation, const QStringList& history = {})
     {
         m_suite.execNative(QStringLiteral("INSERT INTO talvo_mat__material (codigo_material, nome, codigo_familia, "
-                                          "codigo_grupo, situacao) SELECT ?1, 'MATERIAL ' || ?1, codigo_familia, "
+                                          "codigo_grupo, situacao) SELECT ?1, ?3, codigo_familia, "
                                           "codigo_grupo, ?2 FROM talvo_mat__grupo LIMIT 1"),
-                           {code, situation});
+                           {code, situation, QStringLiteral("MATERIAL %1").arg(code)});
         for (const QString& kind : history)
             m_suite.execNative(QStringLiteral("INSERT INTO talvo_mat__historico_bloqueio_material "
                                               "(id_historico_bloqueio_material, codigo_material, data, tipo) VALUES "
@@ -75,9 +76,15 @@ TEST_F(ServerRoutines, ValueOfAFieldWithAndWithoutCondition)
     EXPECT_FALSE(GetValorCampo(table, QStringLiteral("NOME"), QStringLiteral("CODIGO_MATERIAL"),
                                QStringLiteral("SITUACAO = 'L'"), 900001).isValid());
     EXPECT_FALSE(GetValorCampo(table, QStringLiteral("NOME"), QStringLiteral("CODIGO_MATERIAL"), {}, 123456789).isValid());
-    // The key travels bound: a hostile key is only a value that matches nothing.
-    EXPECT_FALSE(GetValorCampo(table, QStringLiteral("NOME"), QStringLiteral("CODIGO_MATERIAL"), {},
-                               QStringLiteral("1 OR 1=1")).isValid());
+    // The key travels bound: a hostile key is only a value that matches nothing,
+    // or that a server refuses as no number, as Oracle does (ORA-01722).
+    try {
+        EXPECT_FALSE(GetValorCampo(table, QStringLiteral("NOME"), QStringLiteral("CODIGO_MATERIAL"), {},
+                                   QStringLiteral("1 OR 1=1")).isValid());
+    } catch (const db::DbError& refused) {
+        EXPECT_TRUE(SuiteFixture::onServer()) << refused.message().toStdString();
+        EXPECT_EQ(refused.nativeCode(), 1722);
+    }
 }
 
 TEST_F(ServerRoutines, ConfigurationIsNullWhenTheTableIsEmpty)

@@ -96,6 +96,7 @@ TEST_P(HostilePaste, MemosAreSavedExactly)
     const auto key = editableRequest();
     QString observacao;
     QString usoInterno;
+    int refusals = 0;
     const QStringList statements = statementsDuring([&] {
         withRequest([&](TF_Detalhe_Solicitacao_Compra_Usuario& f) {
             QApplication::clipboard()->setText(GetParam().text);
@@ -112,9 +113,19 @@ TEST_P(HostilePaste, MemosAreSavedExactly)
             observacao = f.DBMemo1->toPlainText();
             usoInterno = f.DBMemo2->toPlainText();
             f.DBEdit3->setFocus();
-            f.B_GravaClick(f.B_Grava);
+            try {
+                f.B_GravaClick(f.B_Grava);
+            } catch (const std::exception&) {
+                ++refusals;  // reaches the error window
+            }
         });
     });
+    // A server keeps no NUL in a text: there such a paste is refused, with a message.
+    if (SuiteFixture::onServer() && observacao.contains(QChar(0))) {
+        EXPECT_GT(refusals, 0) << "not refused";
+        return;
+    }
+    EXPECT_EQ(refusals, 0);
     EXPECT_EQ(stored(QStringLiteral("observacao"), key).toString(), observacao);
     EXPECT_EQ(stored(QStringLiteral("uso_interno"), key).toString(), usoInterno);
     for (const QString& text : statements)

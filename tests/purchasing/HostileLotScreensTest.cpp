@@ -344,8 +344,12 @@ TEST_F(HostileLotScreens, lookupSearchBoxesSearchTheTextBound)
                     m_driver->whenModalShown([&](ui::Form& form) {
                         auto& dialog = static_cast<TF_PesquisaGlobal5&>(form);
                         paste(dialog.Word_Search, input.text);
+                        const qsizetype dialogsBefore = m_driver->dialogs().size();
                         ui::guarded([&] { dialog.B_LocalizaClick(dialog.B_Localiza); }, dialog.B_Localiza);
-                        EXPECT_TRUE(dialog.Query().isActive()) << "the search left the list closed";
+                        // A server refuses a text no column can hold (NUL): said, not listed.
+                        const bool refused = m_driver->dialogs().size() > dialogsBefore;
+                        EXPECT_TRUE(dialog.Query().isActive() || (refused && SuiteFixture::onServer()))
+                            << "the search left the list closed without a word";
                         dialog.B_CancelaClick(dialog.B_Cancela);
                     });
                     ui::guarded([&] { lookup->performClick(); }, lookup);

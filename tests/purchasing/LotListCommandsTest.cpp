@@ -187,12 +187,13 @@ TEST_F(LotSave, changingTheWarehouseWritesTheWholeHeaderToEveryRequestAndRefresh
     EXPECT_EQ(lines("codigo_funcionario"), QStringLiteral("1,1"));
     EXPECT_EQ(lines("sequencial_ordem_servico"), QStringLiteral("-,-"));
     EXPECT_EQ(lines("uso_interno"), QStringLiteral("SETOR DE MANUTENÇÃO,SETOR DE MANUTENÇÃO"));
-    // Numbers bound as text are stored as numbers.
-    EXPECT_EQ(value(QStringLiteral("SELECT typeof(codigo_almoxarifado) FROM talvo_mat__solicitacao_compra"
-                                   " WHERE id_solicitacao_lote = ?1 LIMIT 1"),
-                    {m_lot})
-                  .toString(),
-              QStringLiteral("integer"));
+    // Numbers bound as text are stored as numbers (a server's column has one type).
+    if (!SuiteFixture::onServer())
+        EXPECT_EQ(value(QStringLiteral("SELECT typeof(codigo_almoxarifado) FROM talvo_mat__solicitacao_compra"
+                                       " WHERE id_solicitacao_lote = ?1 LIMIT 1"),
+                        {m_lot})
+                      .toString(),
+                  QStringLiteral("integer"));
 }
 
 TEST_F(LotSave, emptyingAHeaderValueEmptiesItInEveryRequest)

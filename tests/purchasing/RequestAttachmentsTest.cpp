@@ -116,8 +116,8 @@ protected:
                               .toLongLong();
         suite.execNative(QStringLiteral("insert into talvo_mat__solicitacao_compra_anexos (id_solicitacao_compra_anexos,"
                                         " ano_solicitacao, numero_solicitacao, nome_arquivo, anexo, enviar_fornecedor,"
-                                        " usuario, data) values (?1, ?2, ?3, ?4, ?5, 1, 'TALVO', 2461000)"),
-                         {id, key.first, key.second, name, bytes});
+                                        " usuario, data) values (?1, ?2, ?3, ?4, ?5, 1, 'TALVO', ?6)"),
+                         {id, key.first, key.second, name, bytes, 2461000.0});
         return id;
     }
 

@@ -12,6 +12,7 @@
 #include "db/Field.h"
 #include "db/Julian.h"
 #include "db/Query.h"
+#include "db/postgresql/PostgresConnection.h"
 #include "framework/TF_FiltroGlobal2.h"
 #include "purchasing/RequestAttachments.h"
 #include "ui/Application.h"
@@ -28,6 +29,9 @@ namespace {
 // The tables a save of these screens may write.
 const char* const kTouchedTables[] = {"talvo_mat__solicitacao_lote", "talvo_mat__solicitacao_compra",
                                       "talvo_mat__solicitacao_compra_anexos"};
+
+// The suite's wording of a lost connection.
+const QString kConnectionLost = QStringLiteral("A conexão com o servidor de banco de dados foi perdida.");
 
 // The walk's modes besides "statement n fails".
 constexpr int kCountOnly = 0;
@@ -87,6 +91,8 @@ protected:
     // One run of the row's save in the current mode: count, or fail and retry.
     void tryToSave(QWidget& screen, const std::function<void()>& save, const std::function<bool()>& saved);
     void runRow(int mode);
+    void walk();
+    void dropConnection();
 
     QString snapshot();
     int messagesSince(int dialog) const;
@@ -97,6 +103,7 @@ protected:
     int attachmentsOf(qint64 numero);
     QString attachmentFile();
 
+    bool m_dropConnection = false;
     int m_mode = kCountOnly;
     int m_statements = -1;
     bool m_committed = false;
@@ -109,6 +116,24 @@ protected:
 // ------------------------------------------------------------------ the walk
 
 TEST_P(SaveFaults, everyStatementAndTheCommitFailInTurnAndTheNextTrySucceeds)
+{
+    walk();
+}
+
+// On a server the connection itself can go (a restart, the network, an
+// administrator): dropped by the server just before each step of the save in
+// turn, and before its commit, the save is undone whole, the user is told once
+// what became of the work, and the next try connects again, with the session's
+// role and company, and goes through.
+TEST_P(SaveFaults, theServerDropsTheConnectionAtEachStepAndTheNextTryReconnects)
+{
+    if (!SuiteFixture::onServer())
+        GTEST_SKIP() << "the embedded database has no connection to lose";
+    m_dropConnection = true;
+    walk();
+}
+
+void SaveFaults::walk()
 {
     // Counted on the second run: what a screen reads once in its life (the
     // company's logo of the closing report) is read by the first run only.
@@ -148,8 +173,12 @@ void SaveFaults::tryToSave(QWidget& screen, const std::function<void()>& save, c
     const int firstDialog = int(m_driver->dialogs().size());
     if (m_mode == kCountOnly)
         db::FaultHook::count(*m_database);
+    else if (m_mode == kCommitFails && m_dropConnection)
+        db::FaultHook::atCommit(*m_database, [this] { dropConnection(); });
     else if (m_mode == kCommitFails)
         db::FaultHook::failCommit(*m_database);
+    else if (m_dropConnection)
+        db::FaultHook::atStatement(*m_database, m_mode, [this] { dropConnection(); });
     else
         db::FaultHook::failStatement(*m_database, m_mode);
     save();
@@ -166,6 +195,8 @@ void SaveFaults::tryToSave(QWidget& screen, const std::function<void()>& save, c
     EXPECT_EQ(messagesSince(firstDialog), 1) << m_driver->dialogTexts().join(QLatin1Char('|')).toStdString();
     EXPECT_FALSE(m_driver->dialogs().isEmpty() || m_driver->dialogs().last().text.trimmed().isEmpty())
         << "the message says nothing";
+    if (m_dropConnection && !m_driver->dialogs().isEmpty())
+        EXPECT_TRUE(m_driver->dialogs().last().text.startsWith(kConnectionLost)) << m_driver->dialogs().last().text.toStdString();
     EXPECT_FALSE(m_database->inTransaction());
     EXPECT_TRUE(snapshot() == before) << "the failed save changed the database";
     EXPECT_FALSE(saved());
@@ -204,6 +235,16 @@ QString SaveFaults::snapshot()
                    .toString();
     }
     return all;
+}
+
+// What the server does to a session when it restarts or an administrator ends it.
+void SaveFaults::dropConnection()
+{
+    const auto* session = dynamic_cast<const db::PostgresConnection*>(&m_database->native());
+    ASSERT_NE(session, nullptr);
+    EXPECT_EQ(m_suite.nativeValue(QStringLiteral("SELECT CAST(pg_terminate_backend(?1, 10000) AS integer)"),
+                                  {session->serverProcessId()}),
+              QVariant(qint64(1)));
 }
 
 // The messages the user saw since that dialog; questions asked are not messages.
@@ -400,9 +441,8 @@ qint64 SaveFaults::requestWithAttachment(const QString& name)
     otherWorkstation(QStringLiteral("INSERT INTO talvo_mat__solicitacao_compra_anexos (id_solicitacao_compra_anexos,"
                                     " ano_solicitacao, numero_solicitacao, nome_arquivo, anexo, enviar_fornecedor,"
                                     " usuario, data) SELECT ifnull(max(id_solicitacao_compra_anexos), 0) + 1, 2001, ?1,"
-                                    " 'cotacao.pdf', x'25504446', 1, 'TALVO', 2461000"
-                                    " FROM talvo_mat__solicitacao_compra_anexos"),
-                     {numero});
+                                    " 'cotacao.pdf', ?2, 1, 'TALVO', ?3 FROM talvo_mat__solicitacao_compra_anexos"),
+                     {numero, QByteArray("%PDF"), 2461000.0});
     return numero;
 }
 

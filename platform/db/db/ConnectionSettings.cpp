@@ -18,6 +18,17 @@ QString setting(const char* environmentName, const QSettings& file, const QStrin
 
 } // namespace
 
+bool ConnectionSettings::namesServer(const QString& driverName)
+{
+    const QString driver = driverName.trimmed().toUpper();
+    return !driver.isEmpty() && driver != QLatin1String("SQLITE") && driver != QLatin1String("ORACLE");
+}
+
+QString ConnectionSettings::engineDriver() const
+{
+    return namesServer(driverName) ? driverName.trimmed().toUpper() : QStringLiteral("ORACLE");
+}
+
 QString ConnectionSettings::settingsFilePath()
 {
     const QByteArray explicitPath = qgetenv("TALVO_SETTINGS");

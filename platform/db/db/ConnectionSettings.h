@@ -29,6 +29,12 @@ public:
     // parameter list with the values that are known; the others stay.
     void applyTo(QStringList& params) const;
 
+    // Whether DRIVER names a database server; else the database is the embedded
+    // one (DRIVER empty, SQLITE or ORACLE, the suite's own name for it).
+    static bool namesServer(const QString& driverName);
+    // The engine's driver for these settings: the server's, or ORACLE.
+    QString engineDriver() const;
+
     static QString settingsFilePath();
     // Where a user name can be given, for a message to whoever left it out.
     static QString userNameSources();

@@ -17,6 +17,7 @@ struct ArmedFault {
     int seen = 0;
     int seenAtCommit = -1;
     QString message;
+    std::function<void()> action;  // run instead of failing
 };
 
 // Faults are a test's business and rare: one lock and one table are plenty, and
@@ -62,6 +63,22 @@ void FaultHook::failCommit(Database& database, const QString& message)
     arm(database, fault);
 }
 
+void FaultHook::atStatement(Database& database, int nth, std::function<void()> action)
+{
+    ArmedFault fault;
+    fault.failAt = nth;
+    fault.action = std::move(action);
+    arm(database, fault);
+}
+
+void FaultHook::atCommit(Database& database, std::function<void()> action)
+{
+    ArmedFault fault;
+    fault.failCommit = true;
+    fault.action = std::move(action);
+    arm(database, fault);
+}
+
 void FaultHook::count(Database& database)
 {
     arm(database, ArmedFault{});
@@ -98,6 +115,7 @@ void FaultHook::beforeStatement(const NativeConnection& connection)
     if (g_armedCount.load(std::memory_order_relaxed) == 0)
         return;
     QString message;
+    std::function<void()> action;
     {
         QMutexLocker lock(&g_mutex);
         const auto it = faults().find(&connection);
@@ -107,7 +125,10 @@ void FaultHook::beforeStatement(const NativeConnection& connection)
         if (it->failAt == 0 || it->seen != it->failAt)
             return;
         message = it->message;
+        action = it->action;
     }
+    if (action)
+        return action();
     raise(message);
 }
 
@@ -116,6 +137,7 @@ void FaultHook::beforeCommit(const NativeConnection& connection)
     if (g_armedCount.load(std::memory_order_relaxed) == 0)
         return;
     QString message;
+    std::function<void()> action;
     {
         QMutexLocker lock(&g_mutex);
         const auto it = faults().find(&connection);
@@ -127,7 +149,10 @@ void FaultHook::beforeCommit(const NativeConnection& connection)
         // Once: the rollback that follows, and a retry, go through.
         it->failCommit = false;
         message = it->message;
+        action = it->action;
     }
+    if (action)
+        return action();
     raise(message);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 namespace db {
 
@@ -33,6 +34,11 @@ class FaultHook {
 public:
     static void failStatement(Database& database, int nth, const QString& message = defaultMessage());
     static void failCommit(Database& database, const QString& message = defaultMessage());
+    // Runs the action just before the nth statement from now (or before the next
+    // commit) instead of failing it: a test that takes the database away there
+    // (a server dropping the connection) sees the statement meet what follows.
+    static void atStatement(Database& database, int nth, std::function<void()> action);
+    static void atCommit(Database& database, std::function<void()> action);
     static void count(Database& database);
     static void disarm(Database& database);
     static int statementsSince(Database& database);

@@ -1,5 +1,5 @@
 -- talvo.pkg_erro.mensagem_erro: a database error as the user reads it. Oracle's
--- texts (ORA-00001, 01400, 02291, 02292, 01017, 28000, 01979, 01924), SQLite's
+-- texts (ORA-00001, 01400, 02291, 02292, 01017, 28000, 01979, 01924, 03113, 03114), SQLite's
 -- constraint texts and PostgreSQL's own become Portuguese naming the record and the
 -- field; the suite's application errors (ORA-20000 to ORA-20999) show their text;
 -- anything else comes back trimmed, and an empty text becomes a sentence.
@@ -140,6 +140,9 @@ BEGIN
     WHEN 28000 THEN RETURN 'O usuário está bloqueado.';
     WHEN 1979 THEN RETURN 'Senha inválida para o perfil de acesso do sistema.';
     WHEN 1924 THEN RETURN 'Perfil de acesso não concedido ou inexistente.';
+    WHEN 3113 THEN RETURN 'A conexão com o servidor de banco de dados foi perdida. O que estava sendo gravado não '
+                          || 'foi gravado; tente novamente.';
+    WHEN 3114 THEN RETURN 'Não há conexão com o servidor de banco de dados. Verifique a rede e tente novamente.';
     ELSE
         -- Application errors raised by the suite's own rules carry their text.
         IF number BETWEEN 20000 AND 20999 AND detail <> '' THEN

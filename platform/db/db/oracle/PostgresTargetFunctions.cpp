@@ -273,7 +273,11 @@ QString PostgresTarget::dropSequence(const QString& name) const
 
 QString PostgresTarget::columnName(const QString& name, bool quoted) const
 {
-    return quoted ? QStringLiteral("\"%1\"").arg(name) : name.toLower();
+    // Oracle folds an unquoted name to upper case and PostgreSQL to lower case: a
+    // quoted name in upper case is the unquoted one, and takes PostgreSQL's folding.
+    if (!quoted || name == name.toUpper())
+        return quoted ? QStringLiteral("\"%1\"").arg(name.toLower()) : name.toLower();
+    return QStringLiteral("\"%1\"").arg(name);
 }
 
 // PostgreSQL's to_char names months and days in English whatever the session's

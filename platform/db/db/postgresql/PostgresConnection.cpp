@@ -249,7 +249,8 @@ void PostgresConnection::reconnect()
     try {
         open();
     } catch (const DbError& e) {
-        throw DbError(e.message(), ErrorCategory::Connection, PostgresErrorMap::notConnected);
+        throw DbError(QStringLiteral("ORA-03114: not connected to the database server (%1)").arg(e.message()),
+                      ErrorCategory::Connection, PostgresErrorMap::notConnected);
     }
 }
 
@@ -310,8 +311,10 @@ DbError PostgresConnection::error(const pg_result* result)
         message = QString::fromUtf8(PQerrorMessage(m_conn)).trimmed();
     if (PQstatus(m_conn) == CONNECTION_BAD) {
         connectionLost();
-        if (message.isEmpty())
-            message = QStringLiteral("the connection to the database server was lost");
+        // Oracle's code leads the text, so that the suite's wording tells the user
+        // what became of the work; the server's or libpq's words follow.
+        message = QStringLiteral("ORA-03113: end-of-file on communication channel")
+                  + (message.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(message));
         return DbError(message, ErrorCategory::Connection, PostgresErrorMap::connectionLost);
     }
     return DbError(message, PostgresErrorMap::category(state), PostgresErrorMap::oracleCode(state, message));
