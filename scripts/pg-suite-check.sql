@@ -422,6 +422,13 @@ SELECT chk.equal('C sees company 3 only', (SELECT array_agg(DISTINCT codigo_empr
 UPDATE talvo_mat.solicitacao_compra SET observacao = 'pode alterar' WHERE numero_solicitacao = 20;
 SELECT chk.fails('no delete right', 'DELETE FROM talvo_mat.solicitacao_compra WHERE numero_solicitacao = 20',
                  'ORA-01031: insufficient privileges');
+-- Naming a program without a row of C's (every right there) does not shed the
+-- requests' own program's refusal.
+SELECT talvo.pkg_talvo__set_programa('OUTRO');
+SELECT chk.fails('no delete right under another program',
+                 'DELETE FROM talvo_mat.solicitacao_compra WHERE numero_solicitacao = 20',
+                 'ORA-01031: insufficient privileges');
+SELECT talvo.pkg_talvo__set_programa('SOLICITACAO_COMPRA');
 RESET SESSION AUTHORIZATION;
 SELECT chk.equal('request of C kept', (SELECT observacao FROM talvo_mat.solicitacao_compra
                                        WHERE numero_solicitacao = 20), CAST('pode alterar' AS varchar));
