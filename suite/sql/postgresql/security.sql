@@ -43,12 +43,18 @@ CREATE POLICY empresa_do_usuario ON talvo_mat.solicitacao_lote
     WITH CHECK (codigo_empresa IN (SELECT ue.codigo_empresa FROM talvo.usuario_empresa ue
                                     WHERE ue.usuario = talvo.usuario_conectado()));
 
+-- A request goes only into a lot the user sees: the foreign key alone would take
+-- another company's lot (it looks past the policies), and a line there would keep
+-- that company from deleting its own lot.
 ALTER TABLE talvo_mat.solicitacao_compra ENABLE ROW LEVEL SECURITY;
 CREATE POLICY empresa_do_usuario ON talvo_mat.solicitacao_compra
     USING (codigo_empresa IN (SELECT ue.codigo_empresa FROM talvo.usuario_empresa ue
                                WHERE ue.usuario = talvo.usuario_conectado()))
     WITH CHECK (codigo_empresa IN (SELECT ue.codigo_empresa FROM talvo.usuario_empresa ue
-                                    WHERE ue.usuario = talvo.usuario_conectado()));
+                                    WHERE ue.usuario = talvo.usuario_conectado())
+                AND (id_solicitacao_lote IS NULL
+                     OR EXISTS (SELECT 1 FROM talvo_mat.solicitacao_lote l
+                                 WHERE l.id_solicitacao_lote = solicitacao_compra.id_solicitacao_lote)));
 
 -- An attachment follows its request: visible and writable when the request is.
 ALTER TABLE talvo_mat.solicitacao_compra_anexos ENABLE ROW LEVEL SECURITY;
