@@ -24,8 +24,10 @@
 
 #include <QCoreApplication>
 #include <QUuid>
+#include <cctype>
 #include <gtest/gtest.h>
 #include <memory>
+#include <tuple>
 
 namespace {
 
@@ -144,11 +146,14 @@ class ServerRightsTest : public ::testing::TestWithParam<RightsCase> {
 protected:
     static void SetUpTestSuite();
     static void TearDownTestSuite();
+    static void prepareServer();
 
     void SetUp() override
     {
+        if (TestServer::address().isEmpty())
+            GTEST_SKIP() << "no PostgreSQL server to install the suite on (TALVO_PG_SERVER or TALVO_PG_CLUSTER)";
         if (!s_ready)
-            GTEST_SKIP() << s_why;
+            FAIL() << "the demo was not made ready on the server: " << s_problem;
     }
 
     void TearDown() override
@@ -168,7 +173,7 @@ protected:
     void openUser(const RightsCase& c);
 
     static inline bool s_ready = false;
-    static inline std::string s_why;
+    static inline std::string s_problem;
     static inline bool s_created = false;
     static inline PostgresSuite::Server s_server;
     static inline QString s_userServerName;
@@ -194,7 +199,8 @@ std::unique_ptr<db::Database> ServerRightsTest::openAs(const QString& name, cons
 
 void ServerRightsTest::enableRole(const QString& connection)
 {
-    SuiteSql::exec(connection, db::ConnectionSettings::setRoleStatement(QLatin1String(DemoGenerator::kRole), s_rolePassword));
+    const QString role = QLatin1String(DemoGenerator::kRole);
+    SuiteSql::exec(connection, db::ConnectionSettings::setRoleStatement(role, s_rolePassword));
 }
 
 // The statement with the keys it names bound.
@@ -233,10 +239,21 @@ int ServerRightsTest::rowsTheOwnerWouldChange(const QString& sql)
 
 void ServerRightsTest::SetUpTestSuite()
 {
-    if (TestServer::address().isEmpty()) {
-        s_why = "no PostgreSQL server to install the suite on (TALVO_PG_SERVER or TALVO_PG_CLUSTER)";
+    if (TestServer::address().isEmpty())
+        return;
+    try {
+        prepareServer();
+    } catch (const std::exception& e) {
+        s_problem = e.what();
         return;
     }
+    s_ready = s_problem.empty() && !::testing::Test::HasFailure();
+}
+
+// The demo on a database of its own, the users' login roles, their role's password,
+// and the keys the cases name.
+void ServerRightsTest::prepareServer()
+{
     s_server = TestServer::fromEnvironment();
     s_server.database = QStringLiteral("talvo_rights_%1").arg(QCoreApplication::applicationPid());
     TestServer::run(s_server, QStringLiteral("postgres"), QStringLiteral("CREATE DATABASE %1").arg(s_server.database));
@@ -262,9 +279,11 @@ void ServerRightsTest::SetUpTestSuite()
 
     s_owner = openAs(QLatin1String(kOwner), TestServer::serverName(s_server), s_server.user, s_server.password);
     const QString owner = QLatin1String(kOwner);
-    for (const char* user : {DemoGenerator::kUserNoUpdate, DemoGenerator::kUserNoDelete})
-        SuiteSql::exec(owner, QStringLiteral("BEGIN LOGIN_DE_TESTE(:nome, :senha); END;"),
-                       {{QStringLiteral("nome"), QString::fromLatin1(user).toLower()}, {QStringLiteral("senha"), s_loginPassword}});
+    for (const char* user : {DemoGenerator::kUserNoUpdate, DemoGenerator::kUserNoDelete}) {
+        const QVariantMap login{{QStringLiteral("nome"), QString::fromLatin1(user).toLower()},
+                                {QStringLiteral("senha"), s_loginPassword}};
+        SuiteSql::exec(owner, QStringLiteral("BEGIN LOGIN_DE_TESTE(:nome, :senha); END;"), login);
+    }
     PostgresSuite::synchronizeUsers(*s_owner);
     PostgresSuite::storeRolePassword(*s_owner, QLatin1String(DemoGenerator::kRole), s_rolePassword);
     SuiteSql::exec(owner,
@@ -281,18 +300,19 @@ void ServerRightsTest::SetUpTestSuite()
                                                .arg(where));
         return std::make_pair(query->field(0).value(), query->field(1).value());
     };
-    std::tie(s_keys[QStringLiteral("ano3")], s_keys[QStringLiteral("numero3")]) = request(QStringLiteral("codigo_empresa = 3"));
+    std::tie(s_keys[QStringLiteral("ano3")], s_keys[QStringLiteral("numero3")]) =
+        request(QStringLiteral("codigo_empresa = 3"));
     std::tie(s_keys[QStringLiteral("ano1")], s_keys[QStringLiteral("numero1")]) =
         request(QStringLiteral("codigo_empresa = 1 AND data_baixa IS NULL AND id_item_compra IS NULL"));
     s_keys[QStringLiteral("lote3")] = SuiteSql::value(
-        owner, QStringLiteral("SELECT MIN(id_solicitacao_lote) FROM talvo_mat.solicitacao_lote WHERE codigo_empresa = 3"));
+        owner, QStringLiteral("SELECT MIN(id_solicitacao_lote) FROM talvo_mat.solicitacao_lote "
+                              "WHERE codigo_empresa = 3"));
     s_keys[QStringLiteral("material")] =
         SuiteSql::value(owner, QStringLiteral("SELECT MIN(codigo_material) FROM talvo_mat.material"));
     for (auto it = s_keys.begin(); it != s_keys.end(); ++it) {
         if (it.value().isNull())
-            s_why += "the demo has no row for the key " + it.key().toStdString() + "; ";
+            s_problem += "no row for the key " + it.key().toStdString() + "; ";
     }
-    s_ready = s_why.empty() && !::testing::Test::HasFailure();
 }
 
 void ServerRightsTest::TearDownTestSuite()

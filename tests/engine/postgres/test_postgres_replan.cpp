@@ -12,11 +12,12 @@ using namespace db;
 struct TableChange {
     const char* name;
     std::vector<const char*> change;  // run on the other connection
-    int columns;         // of SELECT * after it
+    int columns;                      // of SELECT * after it
     bool inTransaction;
     friend void PrintTo(const TableChange& c, std::ostream* os) { *os << c.name; }
 };
 
+const std::vector<const char*> kColumnAdded{"ALTER TABLE item ADD (preco NUMBER(10,2))"};
 // The same name, other columns: a text column now a number, two more.
 const std::vector<const char*> kMadeAgain{
     "DROP TABLE item", "CREATE TABLE item (id NUMBER(10), nome NUMBER(10), obs VARCHAR2(5), dia DATE)",
@@ -74,8 +75,8 @@ TEST_P(PostgresStalePlans, aQueryPreparedBeforeAnotherConnectionChangedItsTableR
 
 INSTANTIATE_TEST_SUITE_P(
     Changes, PostgresStalePlans,
-    ::testing::Values(TableChange{"a column added", {"ALTER TABLE item ADD (preco NUMBER(10,2))"}, 3, false},
-                      TableChange{"a column added, in a transaction", {"ALTER TABLE item ADD (preco NUMBER(10,2))"}, 3, true},
+    ::testing::Values(TableChange{"a column added", kColumnAdded, 3, false},
+                      TableChange{"a column added, in a transaction", kColumnAdded, 3, true},
                       TableChange{"the table made again", kMadeAgain, 4, false},
                       TableChange{"the table made again, in a transaction", kMadeAgain, 4, true}),
     caseName<TableChange>);
