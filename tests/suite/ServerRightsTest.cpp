@@ -9,7 +9,8 @@
 // Runs on the server TALVO_PG_SERVER names, else on the test cluster whose folder
 // TALVO_PG_CLUSTER names (ctest -L server starts it); TALVO_PG_USER (default talvo)
 // a superuser, PGPASSWORD when the server asks for one. Skipped without a server.
-// The login roles are the cluster's: made for the run and dropped after it.
+// The login roles are the cluster's: made for the run and dropped after it; roles of
+// those names the test did not make stop it instead.
 #include "suite/DemoGenerator.h"
 #include "suite/PostgresSuite.h"
 #include "suite/ServerDemo.h"
@@ -56,6 +57,8 @@ struct RightsCase {
 constexpr const char* kOwner = "RIGHTS_OWNER";
 constexpr const char* kUser = "RIGHTS_USER";
 constexpr int kInsufficientPrivileges = 1031;
+// The comment on the login roles the test makes, and the only ones it drops.
+constexpr const char* kLoginMark = "talvo: login of the server rights test";
 
 // SEM_ALTERAR works for companies 1 and 2 and may not change; SEM_EXCLUIR may not
 // delete, and here works for companies 1 and 2 too (the fixture takes company 3
@@ -269,13 +272,20 @@ void ServerRightsTest::prepareServer()
     s_userServerName = QStringLiteral("%1:%2/%3").arg(host).arg(s_server.port).arg(s_server.database);
     s_loginPassword = QUuid::createUuid().toString(QUuid::WithoutBraces);
     s_rolePassword = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    // A role of those names that the test did not make is left alone: the test
+    // stops rather than take over a real user's login.
     TestServer::run(s_server, s_server.database,
                     QStringLiteral("CREATE FUNCTION public.login_de_teste(p_nome text, p_senha text) RETURNS void "
                                    "LANGUAGE plpgsql AS $$ BEGIN "
                                    "IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = p_nome) THEN "
-                                   "EXECUTE format('CREATE ROLE %I', p_nome); END IF; "
+                                   "EXECUTE format('CREATE ROLE %I', p_nome); "
+                                   "EXECUTE format('COMMENT ON ROLE %I IS %L', p_nome, '%1'); "
+                                   "ELSIF shobj_description((SELECT oid FROM pg_roles WHERE rolname = p_nome), "
+                                   "'pg_authid') IS DISTINCT FROM '%1' THEN "
+                                   "RAISE EXCEPTION 'the role % is not a login of the rights test', p_nome; END IF; "
                                    "EXECUTE format('ALTER ROLE %I LOGIN NOSUPERUSER NOBYPASSRLS PASSWORD %L', "
-                                   "p_nome, p_senha); END $$;"));
+                                   "p_nome, p_senha); END $$;")
+                        .arg(QLatin1String(kLoginMark)));
 
     s_owner = openAs(QLatin1String(kOwner), TestServer::serverName(s_server), s_server.user, s_server.password);
     const QString owner = QLatin1String(kOwner);
@@ -320,10 +330,15 @@ void ServerRightsTest::TearDownTestSuite()
     s_owner.reset();
     if (!s_created)
         return;
+    // The database first: the roles hold grants in it until it is gone.
     TestServer::run(s_server, QStringLiteral("postgres"),
-                    QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE); DROP ROLE IF EXISTS %2, %3")
+                    QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE);\n"
+                                   "DO $$ DECLARE login text; BEGIN "
+                                   "FOR login IN SELECT r.rolname FROM pg_roles r WHERE r.rolname IN ('%2', '%3') "
+                                   "AND shobj_description(r.oid, 'pg_authid') = '%4' LOOP "
+                                   "EXECUTE format('DROP ROLE %I', login); END LOOP; END $$;")
                         .arg(s_server.database, QString::fromLatin1(DemoGenerator::kUserNoUpdate).toLower(),
-                             QString::fromLatin1(DemoGenerator::kUserNoDelete).toLower()));
+                             QString::fromLatin1(DemoGenerator::kUserNoDelete).toLower(), QLatin1String(kLoginMark)));
 }
 
 void ServerRightsTest::openUser(const RightsCase& c)
