@@ -7,8 +7,10 @@
 #   e.g. scripts/pg-suite-check.sh -h /path/to/socket/dir -U postgres
 #
 # The arguments name the server and a superuser (the check creates a database and
-# the login roles talvo_chk_a, _b, _c and _x, left in place for the next run); do
-# not pass -d. Passwords come from the environment (PGPASSWORD, ~/.pgpass).
+# the login roles talvo_chk_a, _b, _c and _x, and drops them when it ends, passed
+# or failed); do not pass -d. Passwords come from the environment (PGPASSWORD,
+# ~/.pgpass). The suite's group role talvo_usuarios stays: it is the cluster's,
+# shared with every suite database on it.
 #
 # Without arguments it connects to TALVO_PG_SERVER ("host:port", the host may be a
 # socket folder), else to the cluster whose folder TALVO_PG_CLUSTER names
@@ -36,13 +38,30 @@ run_psql() {
     psql "$@" -X -q -v ON_ERROR_STOP=1
 }
 
+CHECK_ROLES=(talvo_chk_a talvo_chk_b talvo_chk_c talvo_chk_x)
+
+# The database first: the roles hold grants in it until it is gone. A role that
+# cannot be dropped (another database still names it) fails the run, which would
+# otherwise leave it behind unnoticed.
 cleanup() {
-    run_psql "${CONNECTION[@]}" -d postgres -c "DROP DATABASE IF EXISTS $DATABASE" >/dev/null 2>&1 || true
+    local status=$? role left=()
+    trap - EXIT INT TERM
+    run_psql "${CONNECTION[@]}" -d postgres -c "DROP DATABASE IF EXISTS $DATABASE WITH (FORCE)" >/dev/null 2>&1 || true
+    for role in "${CHECK_ROLES[@]}"; do
+        run_psql "${CONNECTION[@]}" -d postgres -c "DROP ROLE IF EXISTS $role" >/dev/null 2>&1 || left+=("$role")
+    done
+    if [[ ${#left[@]} -gt 0 ]]; then
+        echo "pg-suite-check: could not drop the roles ${left[*]}" >&2
+        [[ $status -ne 0 ]] || status=1
+    fi
+    exit "$status"
 }
 
 CONNECTION=("$@")
 run_psql "${CONNECTION[@]}" -d postgres -c "CREATE DATABASE $DATABASE"
 trap cleanup EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
 
 while read -r script; do
     case "$script" in ''|'#'*) continue ;; esac

@@ -323,6 +323,14 @@ SELECT chk.fails('other company refused on insert',
 SELECT chk.fails('moving a request to another company refused',
                  'UPDATE talvo_mat.solicitacao_compra SET codigo_empresa = 2 WHERE numero_solicitacao = 1',
                  'new row violates row-level security policy for table "solicitacao_compra"');
+-- Company 2's lot, unseen by A, takes no request of A's.
+RESET SESSION AUTHORIZATION;
+INSERT INTO talvo_mat.solicitacao_lote (id_solicitacao_lote, codigo_empresa, data_solicitacao, descricao)
+VALUES (2, 2, '2025-06-01', 'LOTE DA EMPRESA 2');
+SET SESSION AUTHORIZATION talvo_chk_a;
+SELECT chk.fails('request into a hidden lot refused',
+                 'UPDATE talvo_mat.solicitacao_compra SET id_solicitacao_lote = 2 WHERE numero_solicitacao = 1',
+                 'new row violates row-level security policy for table "solicitacao_compra"');
 SELECT chk.equal('other company untouched',
                  (SELECT count(*) FROM talvo_mat.solicitacao_compra WHERE codigo_empresa = 2), CAST(0 AS bigint));
 
@@ -422,6 +430,13 @@ SELECT chk.equal('C sees company 3 only', (SELECT array_agg(DISTINCT codigo_empr
 UPDATE talvo_mat.solicitacao_compra SET observacao = 'pode alterar' WHERE numero_solicitacao = 20;
 SELECT chk.fails('no delete right', 'DELETE FROM talvo_mat.solicitacao_compra WHERE numero_solicitacao = 20',
                  'ORA-01031: insufficient privileges');
+-- Naming a program without a row of C's (every right there) does not shed the
+-- requests' own program's refusal.
+SELECT talvo.pkg_talvo__set_programa('OUTRO');
+SELECT chk.fails('no delete right under another program',
+                 'DELETE FROM talvo_mat.solicitacao_compra WHERE numero_solicitacao = 20',
+                 'ORA-01031: insufficient privileges');
+SELECT talvo.pkg_talvo__set_programa('SOLICITACAO_COMPRA');
 RESET SESSION AUTHORIZATION;
 SELECT chk.equal('request of C kept', (SELECT observacao FROM talvo_mat.solicitacao_compra
                                        WHERE numero_solicitacao = 20), CAST('pode alterar' AS varchar));

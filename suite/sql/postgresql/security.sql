@@ -43,12 +43,18 @@ CREATE POLICY empresa_do_usuario ON talvo_mat.solicitacao_lote
     WITH CHECK (codigo_empresa IN (SELECT ue.codigo_empresa FROM talvo.usuario_empresa ue
                                     WHERE ue.usuario = talvo.usuario_conectado()));
 
+-- A request goes only into a lot the user sees: the foreign key alone would take
+-- another company's lot (it looks past the policies), and a line there would keep
+-- that company from deleting its own lot.
 ALTER TABLE talvo_mat.solicitacao_compra ENABLE ROW LEVEL SECURITY;
 CREATE POLICY empresa_do_usuario ON talvo_mat.solicitacao_compra
     USING (codigo_empresa IN (SELECT ue.codigo_empresa FROM talvo.usuario_empresa ue
                                WHERE ue.usuario = talvo.usuario_conectado()))
     WITH CHECK (codigo_empresa IN (SELECT ue.codigo_empresa FROM talvo.usuario_empresa ue
-                                    WHERE ue.usuario = talvo.usuario_conectado()));
+                                    WHERE ue.usuario = talvo.usuario_conectado())
+                AND (id_solicitacao_lote IS NULL
+                     OR EXISTS (SELECT 1 FROM talvo_mat.solicitacao_lote l
+                                 WHERE l.id_solicitacao_lote = solicitacao_compra.id_solicitacao_lote)));
 
 -- An attachment follows its request: visible and writable when the request is.
 ALTER TABLE talvo_mat.solicitacao_compra_anexos ENABLE ROW LEVEL SECURITY;
@@ -62,14 +68,16 @@ CREATE POLICY empresa_do_usuario ON talvo_mat.solicitacao_compra_anexos
 
 -- The program rights of talvo.permissao_programa, and the application role: a
 -- suite user writes the requests only in a session that enabled a role with
--- talvo.set_role (SET ROLE ... IDENTIFIED BY), and only what the session's
--- program allows. ORA-01031 otherwise.
+-- talvo.set_role (SET ROLE ... IDENTIFIED BY), and only what the program allows.
+-- ORA-01031 otherwise. The request tables are the purchase-request program's: its
+-- rights hold whatever program the session names (any user may name any), and the
+-- session's program can only take more away.
 CREATE FUNCTION talvo.verifica_direito() RETURNS trigger
 LANGUAGE plpgsql
 SET search_path = pg_catalog, pg_temp
 AS $$
 DECLARE
-    forbidden numeric;
+    right_column text;
 BEGIN
     IF NOT EXISTS (SELECT 1 FROM talvo.usuario u WHERE u.usuario = talvo.usuario_conectado()) THEN
         RETURN NULL;  -- the installer or an administrator: no suite user, no program rights
@@ -77,10 +85,9 @@ BEGIN
     IF talvo.pkg_talvo__get_papel() IS NULL THEN
         RAISE EXCEPTION 'ORA-01031: insufficient privileges' USING ERRCODE = '42501';
     END IF;
-    forbidden := CASE TG_OP WHEN 'INSERT' THEN talvo.pkg_talvo__get_no_insert()
-                            WHEN 'UPDATE' THEN talvo.pkg_talvo__get_no_update()
-                            WHEN 'DELETE' THEN talvo.pkg_talvo__get_no_delete() END;
-    IF coalesce(forbidden, 0) <> 0 THEN
+    right_column := CASE TG_OP WHEN 'INSERT' THEN 'no_insert' WHEN 'UPDATE' THEN 'no_update' ELSE 'no_delete' END;
+    IF coalesce(talvo.direito_programa(right_column), 0) <> 0
+       OR coalesce(talvo.direito_programa(right_column, 'SOLICITACAO_COMPRA'), 0) <> 0 THEN
         RAISE EXCEPTION 'ORA-01031: insufficient privileges' USING ERRCODE = '42501';
     END IF;
     RETURN NULL;

@@ -181,25 +181,30 @@ BEGIN
 END;
 $$;
 
--- A right of the connected user on the session's program: null (every right)
--- when no row names them.
-CREATE FUNCTION talvo.direito_programa(p_coluna text) RETURNS numeric
+-- A right of the connected user on a program: null (every right) when no row
+-- names them.
+CREATE FUNCTION talvo.direito_programa(p_coluna text, p_programa varchar) RETURNS numeric
 LANGUAGE plpgsql STABLE SECURITY DEFINER
 SET search_path = pg_catalog, pg_temp
 AS $$
 DECLARE
     result numeric;
-    program varchar := talvo.pkg_talvo__get_programa();
 BEGIN
     SELECT CASE p_coluna WHEN 'no_insert' THEN p.no_insert
                          WHEN 'no_update' THEN p.no_update
                          WHEN 'no_delete' THEN p.no_delete END
       INTO result
       FROM talvo.permissao_programa p
-     WHERE p.usuario = talvo.usuario_conectado() AND p.programa = upper(program);
+     WHERE p.usuario = talvo.usuario_conectado() AND p.programa = upper(p_programa);
     RETURN result;
 END;
 $$;
+
+-- The same on the session's program.
+CREATE FUNCTION talvo.direito_programa(p_coluna text) RETURNS numeric
+LANGUAGE sql STABLE SECURITY DEFINER
+SET search_path = pg_catalog, pg_temp
+AS $$ SELECT talvo.direito_programa(p_coluna, talvo.pkg_talvo__get_programa()) $$;
 
 CREATE FUNCTION talvo.pkg_talvo__get_no_insert() RETURNS numeric
 LANGUAGE sql STABLE AS $$ SELECT talvo.direito_programa('no_insert') $$;

@@ -49,6 +49,8 @@ int PostgresErrorMap::oracleCode(const QString& sqlState, const QString& message
         {QStringLiteral("42P01"), 942},   {QStringLiteral("22P02"), 1722},  {QStringLiteral("2201F"), 1428},
         {QStringLiteral("40P01"), 60},    {QStringLiteral("57014"), 1013},  {QStringLiteral("57P01"), connectionLost},
         {QStringLiteral("57P02"), connectionLost}, {QStringLiteral("57P03"), notConnected},
+        // A right the user lacks: a table's grant, or a row policy that refuses the new row.
+        {QStringLiteral("42501"), insufficientPrivileges},
     };
     if (sqlState == QLatin1String("23503"))
         return foreignKeyCode(message);

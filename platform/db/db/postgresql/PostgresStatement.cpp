@@ -32,6 +32,21 @@ bool isIndeterminateType(const PGresult* result)
     return state && qstrcmp(state, "42P18") == 0;
 }
 
+// The server refuses to run a prepared query whose rows would no longer have the
+// shape it was planned with, because another session changed a table it reads
+// (a column added, the table made again). Told apart from the other 0A000 refusals
+// by where the server raised it, which, unlike the message, no locale translates.
+bool isStalePlan(const PGresult* result)
+{
+    const char* state = PQresultErrorField(result, PG_DIAG_SQLSTATE);
+    if (!state || qstrcmp(state, "0A000") != 0)
+        return false;
+    const char* function = PQresultErrorField(result, PG_DIAG_SOURCE_FUNCTION);
+    const char* message = PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY);
+    return (function && qstrcmp(function, "RevalidateCachedQuery") == 0)
+           || (message && qstrcmp(message, "cached plan must not change result type") == 0);
+}
+
 } // namespace
 
 PostgresStatement::PostgresStatement(PostgresConnection& connection, const QString& oracleSql)
@@ -150,6 +165,7 @@ void PostgresStatement::keepRemainingRows()
     while (m_streaming) {
         PGresult* result = PQgetResult(m_connection.raw());
         if (result && PQresultStatus(result) == PGRES_SINGLE_TUPLE) {
+            m_rowArrived = true;
             m_kept.push_back(result);
             continue;
         }
@@ -182,12 +198,17 @@ void PostgresStatement::retranslateIfNeeded() const
 {
     if (!m_typeDependent || m_bound.isEmpty())
         return;
-    const QString signature = typeSignature();
-    if (signature == m_translatedSignature)
+    if (typeSignature() == m_translatedSignature)
         return;
+    retranslate();
+}
+
+void PostgresStatement::retranslate() const
+{
+    const bool typed = m_typeDependent && !m_bound.isEmpty();
     const ParameterTypes types = boundTypes();
-    m_translation = m_connection.translation(m_oracleSql, &types);
-    m_translatedSignature = signature;
+    m_translation = m_connection.translation(m_oracleSql, typed ? &types : nullptr);
+    m_translatedSignature = typed ? typeSignature() : QString();
     m_preparedSignature.clear();
 }
 
@@ -297,6 +318,7 @@ void PostgresStatement::start()
 {
     stopRunning();
     m_rowsAffected = 0;
+    m_replanned = false;
     ensurePrepared();
     if (m_translation->statements.size() != 1) {
         runBlock();
@@ -321,6 +343,7 @@ void PostgresStatement::runOne()
     PQsetSingleRowMode(m_connection.raw());
     m_running = true;
     m_streaming = true;
+    m_rowArrived = false;
     m_connection.setReading(this);
 }
 
@@ -392,6 +415,7 @@ bool PostgresStatement::takeResult(pg_result* result)
 {
     const ExecStatusType status = PQresultStatus(result);
     if (result && (status == PGRES_SINGLE_TUPLE || (status == PGRES_TUPLES_OK && PQntuples(result) > 0))) {
+        m_rowArrived = true;
         m_current = result;
         m_currentRow = 0;
         return true;
@@ -406,10 +430,44 @@ bool PostgresStatement::takeResult(pg_result* result)
         return false;  // the null result that follows ends the run
     }
     DbError failure = m_connection.error(result);
+    const bool stalePlan = isStalePlan(result);
     PQclear(result);
     discardRemaining();
     finishRun(false);
+    if (stalePlan && mayRunAgain()) {
+        runWithNewPlan();
+        return false;  // its rows follow
+    }
     throw failure;
+}
+
+// Once per execution, and only while nothing of the failed attempt was handed out
+// and the connection, its transaction included, is as it was before the attempt
+// (the statement's savepoint was rolled back to).
+bool PostgresStatement::mayRunAgain() const
+{
+    if (m_replanned || m_rowArrived)
+        return false;
+    const PGconn* raw = m_connection.raw();
+    return PQstatus(raw) == CONNECTION_OK && PQtransactionStatus(raw) != PQTRANS_INERROR;
+}
+
+// The tables changed under the statement: what this connection knew of them (the
+// catalog, the translations made from it) is dropped with the old plan.
+void PostgresStatement::runWithNewPlan()
+{
+    m_replanned = true;
+    m_connection.schemaChanged();
+    if (!m_name.isEmpty() && m_preparedGeneration == m_connection.generation())
+        m_connection.forgetStatement(m_name);
+    m_name.clear();
+    retranslate();
+    ensurePrepared();
+    if (m_translation->statements.size() != 1) {
+        runBlock();
+        return;
+    }
+    runOne();
 }
 
 void PostgresStatement::finishRun(bool succeeded)

@@ -25,6 +25,10 @@ class PostgresConnection;
 // A translation of several (an anonymous block, some DDL) runs statement by
 // statement, atomically, and gives no rows.
 //
+// A prepared query that another session's change of its tables made stale (the
+// server refuses it: its rows would change shape) is prepared again and run once
+// more, unseen by the caller, when nothing of it was read yet.
+//
 // Rows arrive one by one (single-row mode). When the connection must carry another
 // command before they have all been read, the statement keeps the rest itself
 // (keepRemainingRows) and hands them out from there.
@@ -75,6 +79,7 @@ private:
     QString typeSignature() const;
     ParameterTypes boundTypes() const;
     void retranslateIfNeeded() const;
+    void retranslate() const;
     void ensurePrepared() const;
     void prepareOnServer() const;
     void describe() const;
@@ -87,6 +92,8 @@ private:
     void runBlockStatement(const QString& sql);
     bool nextRow();
     bool takeResult(pg_result* result);
+    bool mayRunAgain() const;
+    void runWithNewPlan();
     void finishRun(bool succeeded);
     bool discardRemaining();  // true when the rest held a failure
     void stopRunning();
@@ -109,6 +116,8 @@ private:
 
     bool m_running = false;    // an execution is under way (rows may still come)
     bool m_streaming = false;  // its results still come from the server
+    bool m_rowArrived = false; // the server has sent a row of this run
+    bool m_replanned = false;  // this execution was prepared again after the tables changed
     std::deque<pg_result*> m_kept;
     std::optional<DbError> m_keptError;
     pg_result* m_current = nullptr;
