@@ -1,6 +1,7 @@
 #include "framework/TF_FiltroGlobal2.h"
 
 #include "db/DataSource.h"
+#include "db/DbError.h"
 #include "db/Field.h"
 #include "db/Param.h"
 #include "db/Query.h"
@@ -429,6 +430,11 @@ bool TF_FiltroGlobal2::trialOpens(const QStringList& lines, const framework::Fil
         clause.bindTo(*m_qryTeste);
         m_qryTeste->open();
         return m_qryTeste->isActive();
+    } catch (const db::DbError& refused) {
+        // A lost connection is no fault of the criteria: the user is told what it is.
+        if (refused.category() == db::ErrorCategory::Connection)
+            throw;
+        return false;
     } catch (...) {
         return false;
     }

@@ -1,6 +1,7 @@
 #include "shared/U_TALVO.h"
 
 #include "db/DataSetState.h"
+#include "db/DbError.h"
 #include "db/Exception.h"
 #include "db/Field.h"
 #include "db/Query.h"
@@ -100,6 +101,11 @@ double GetProximoSequencial(const QString& sequencia)
     try {
         auto query = openQuery(QStringLiteral("SELECT ") + nome + QStringLiteral(".NEXTVAL SEQUENCIAL FROM DUAL"));
         return query->fieldByName(QStringLiteral("SEQUENCIAL")).asFloat();
+    } catch (const db::DbError& failure) {
+        // A lost connection says nothing of the sequence: the user is told what it is.
+        if (failure.category() == db::ErrorCategory::Connection)
+            throw;
+        throw db::Exception(QStringLiteral("Sequence ") + nome + QStringLiteral(" não existe!"));
     } catch (...) {
         throw db::Exception(QStringLiteral("Sequence ") + nome + QStringLiteral(" não existe!"));
     }

@@ -96,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "SELECT CASE WHEN ($1) IS NOT DISTINCT FROM ( 0) THEN  codigo_empresa ELSE  $1 END FROM talvo_fis.empresa"},
         Translation{"nvl2", "SELECT NVL2(nome, 1, 0) FROM talvo_mat.material",
                     "SELECT CASE WHEN (nome) IS NOT NULL THEN  1 ELSE  0 END FROM talvo_mat.material"},
-        Translation{"user is the log-in name", "select user \"USER\" from dual", "select upper(session_user) \"USER\" from dual"},
+        Translation{"user is the log-in name", "select user \"USER\" from dual", "select upper(session_user) \"user\" from dual"},
         Translation{"sysdate is local time in seconds", "SELECT SYSDATE \"Data\" FROM dual",
                     "SELECT localtimestamp(0) \"Data\" FROM dual"},
         Translation{"days added to a date", "SELECT data_cadastro + 1.5 FROM talvo_mat.material",

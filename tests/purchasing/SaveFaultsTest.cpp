@@ -30,8 +30,9 @@ namespace {
 const char* const kTouchedTables[] = {"talvo_mat__solicitacao_lote", "talvo_mat__solicitacao_compra",
                                       "talvo_mat__solicitacao_compra_anexos"};
 
-// The suite's wording of a lost connection.
-const QString kConnectionLost = QStringLiteral("A conexão com o servidor de banco de dados foi perdida.");
+// A lost connection, as the engine reports it (the error window has the suite word
+// it; here the test's default handler shows the raw text).
+const QString kConnectionLost = QStringLiteral("ORA-03113:");
 
 // The walk's modes besides "statement n fails".
 constexpr int kCountOnly = 0;
@@ -195,8 +196,10 @@ void SaveFaults::tryToSave(QWidget& screen, const std::function<void()>& save, c
     EXPECT_EQ(messagesSince(firstDialog), 1) << m_driver->dialogTexts().join(QLatin1Char('|')).toStdString();
     EXPECT_FALSE(m_driver->dialogs().isEmpty() || m_driver->dialogs().last().text.trimmed().isEmpty())
         << "the message says nothing";
-    if (m_dropConnection && !m_driver->dialogs().isEmpty())
-        EXPECT_TRUE(m_driver->dialogs().last().text.startsWith(kConnectionLost)) << m_driver->dialogs().last().text.toStdString();
+    if (m_dropConnection && !m_driver->dialogs().isEmpty()) {
+        EXPECT_TRUE(m_driver->dialogs().last().text.startsWith(kConnectionLost))
+            << m_driver->dialogs().last().text.toStdString();
+    }
     EXPECT_FALSE(m_database->inTransaction());
     EXPECT_TRUE(snapshot() == before) << "the failed save changed the database";
     EXPECT_FALSE(saved());

@@ -38,6 +38,11 @@ INSTANTIATE_TEST_SUITE_P(
                     "O campo Quantidade de Solicitação de Compra é obrigatório e não foi informado."},
         WordingCase{"ORA-20100: CTB_ONLINE - Contabilização recusada", "CTB_ONLINE - Contabilização recusada"},
         WordingCase{"ORA-01017: invalid username/password; logon denied", "Usuário ou senha inválidos; conexão recusada."},
+        WordingCase{"ORA-03113: end-of-file on communication channel (terminating connection due to administrator command)",
+                    "A conexão com o servidor de banco de dados foi perdida. O que estava sendo gravado não foi gravado; "
+                    "tente novamente."},
+        WordingCase{"ORA-03114: not connected to the database server (connection refused)",
+                    "Não há conexão com o servidor de banco de dados. Verifique a rede e tente novamente."},
         WordingCase{"UNIQUE constraint failed: talvo_x__tabela_nova.campo_livre",
                     "Já existe um registro de Tabela Nova com este(s) valor(es) de Campo Livre."},
         WordingCase{"  no such table: talvo_mat__nada  ", "no such table: talvo_mat__nada"},

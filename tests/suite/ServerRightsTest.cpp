@@ -57,8 +57,8 @@ struct RightsCase {
 constexpr const char* kOwner = "RIGHTS_OWNER";
 constexpr const char* kUser = "RIGHTS_USER";
 constexpr int kInsufficientPrivileges = 1031;
-// The comment on the login roles the test makes, and the only ones it drops.
-constexpr const char* kLoginMark = "talvo: login of the server rights test";
+// The comment on the login roles the tests make (the suite fixture makes the same).
+constexpr const char* kLoginMark = TestServer::kLoginMark;
 
 // SEM_ALTERAR works for companies 1 and 2 and may not change; SEM_EXCLUIR may not
 // delete, and here works for companies 1 and 2 too (the fixture takes company 3
@@ -332,11 +332,13 @@ void ServerRightsTest::TearDownTestSuite()
         return;
     // The database first: the roles hold grants in it until it is gone.
     TestServer::run(s_server, QStringLiteral("postgres"),
+                    // The logins stay, as the suite fixture's tests use them too, but lose
+                    // the password that let them in over TCP.
                     QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE);\n"
                                    "DO $$ DECLARE login text; BEGIN "
                                    "FOR login IN SELECT r.rolname FROM pg_roles r WHERE r.rolname IN ('%2', '%3') "
                                    "AND shobj_description(r.oid, 'pg_authid') = '%4' LOOP "
-                                   "EXECUTE format('DROP ROLE %I', login); END LOOP; END $$;")
+                                   "EXECUTE format('ALTER ROLE %I PASSWORD NULL', login); END LOOP; END $$;")
                         .arg(s_server.database, QString::fromLatin1(DemoGenerator::kUserNoUpdate).toLower(),
                              QString::fromLatin1(DemoGenerator::kUserNoDelete).toLower(), QLatin1String(kLoginMark)));
 }

@@ -42,6 +42,7 @@ SuiteFixture::SuiteFixture(const Options& options)
         m_server = std::make_unique<ServerSuiteDatabase>(
             serverTemplateKey(options), [this](const QString& serverName) { fillServerDatabase(serverName); });
         m_server->setRolePassword(options.rolePassword);
+        m_server->execNative(loginRolesStatement());
         return;
     }
     m_admin = open(QLatin1String(suite::DemoGenerator::kUserAll),
@@ -119,25 +120,33 @@ void SuiteFixture::fillServerDatabase(const QString& serverName) const
     owner.close();
     pg_conn* connection = PgOwnerSession::connect(server.host, server.port, server.user, server.database);
     try {
-        PgOwnerSession::exec(connection, QStringLiteral(R"(DO $$
-DECLARE u record;
-BEGIN
-    FOR u IN SELECT lower(usuario) AS role FROM talvo.usuario LOOP
-        BEGIN
-            IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = u.role) THEN
-                EXECUTE format('CREATE ROLE %I LOGIN', u.role);
-            END IF;
-        EXCEPTION WHEN duplicate_object OR unique_violation THEN
-            NULL;  -- made meanwhile by another test process
-        END;
-    END LOOP;
-END $$)"));
+        PgOwnerSession::exec(connection, loginRolesStatement());
         PgOwnerSession::exec(connection, QStringLiteral("SELECT talvo.sincroniza_usuarios()"));
     } catch (...) {
         PQfinish(connection);
         throw;
     }
     PQfinish(connection);
+}
+
+// A login role for each of the suite's users, marked as the tests'. Made on every
+// fixture, not only with its template: roles belong to the whole cluster.
+QString SuiteFixture::loginRolesStatement()
+{
+    return QStringLiteral(R"(DO $$
+DECLARE u record;
+BEGIN
+    FOR u IN SELECT lower(usuario) AS role FROM talvo.usuario LOOP
+        BEGIN
+            IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = u.role) THEN
+                EXECUTE format('CREATE ROLE %I LOGIN', u.role);
+                EXECUTE format('COMMENT ON ROLE %I IS %L', u.role, '%1');
+            END IF;
+        EXCEPTION WHEN duplicate_object OR unique_violation THEN
+            NULL;  -- made meanwhile by another test process
+        END;
+    END LOOP;
+END $$)").arg(QLatin1String(TestServer::kLoginMark));
 }
 
 db::SqliteConnection& SuiteFixture::adminConnection()

@@ -68,6 +68,7 @@ public:
 private:
     QString serverTemplateKey(const Options& options) const;
     void fillServerDatabase(const QString& serverName) const;
+    static QString loginRolesStatement();
 
     QTemporaryDir m_dir;
     QString m_path;

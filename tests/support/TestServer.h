@@ -12,6 +12,10 @@
 // there is no server, and such tests are skipped.
 class TestServer {
 public:
+    // The comment on the login roles the tests make for the suite's users: a role
+    // of such a name without it is somebody's real login, and no test touches it.
+    static constexpr const char* kLoginMark = "talvo: a login of the tests";
+
     static QString address();  // empty: no server
     static suite::PostgresSuite::Server fromEnvironment();
     // "host:port/database", the SERVER NAME the engine's driver takes.

@@ -31,7 +31,7 @@ public:
     // the session as it was. Keyed by the statement's text: keeping it again
     // replaces its values. The embedded database never loses its connection and
     // keeps nothing.
-    virtual void keepSessionStatement(const QString& oracleSql, const QVariantMap& params) {}
+    virtual void keepSessionStatement(const QString& /*oracleSql*/, const QVariantMap& /*params*/) {}
 };
 
 } // namespace db

@@ -49,6 +49,9 @@ public:
     virtual QString rowGenerator(const QString& lastLevel) const = 0;  // a FROM item with oracle_connect.level
     virtual QString parenthesizedQuery(const QString& lead, const QString& inner, const QString& close) const = 0;
     virtual bool subSelectNeedsAlias() const = 0;
+    // A quoted identifier as written ("CÓDIGO", quotes included), as the target
+    // must spell the same name.
+    virtual QString quotedIdentifier(const QString& quoted) const = 0;
 
     // --- values -----------------------------------------------------------------
     virtual QString sysdate() const = 0;

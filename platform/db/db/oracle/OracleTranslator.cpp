@@ -25,6 +25,10 @@ SqlTranslation OracleTranslator::translate(const QString& oracleSql)
     if (translateSetRole(oracleSql))
         return m_result;
     m_tokens = SqlLexer::tokenize(oracleSql);
+    for (SqlToken& token : m_tokens) {
+        if (token.kind == SqlTokenKind::QuotedIdentifier)
+            token.text = m_target.quotedIdentifier(token.text);
+    }
     if (atWord("BEGIN")) {
         anonymousBlock();
     } else if (atWord("DECLARE")) {

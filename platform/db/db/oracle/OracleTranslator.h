@@ -86,7 +86,6 @@ private:
     QString expressionList(const OracleScope& scope);
     bool atAlias() const;
     QString aliasName(const SqlToken& token) const;
-    QString columnText(const SqlToken& token) const;
 
     // expressions
     OracleFragment condition(const OracleScope& scope);

@@ -418,7 +418,7 @@ OracleFragment OracleTranslator::nameOrCall(const OracleScope& scope)
         const QString mapped = OracleCatalog::mapName(parts);
         if (tokens[0].kind == SqlTokenKind::Word && m_catalog.isFunction(mapped))
             return fragment(first.lead, mapped + QStringLiteral("()"));
-        OracleFragment f = fragment(first.lead, columnText(tokens[0]), scope.columnType({}, parts[0]));
+        OracleFragment f = fragment(first.lead, tokens[0].text, scope.columnType({}, parts[0]));
         f.columnName = aliasName(tokens[0]);
         return f;
     }
@@ -426,19 +426,12 @@ OracleFragment OracleTranslator::nameOrCall(const OracleScope& scope)
         if (atSymbol("("))
             return fragment(first.lead, m_target.objectName(parts) + callArguments(scope));
         const QString qualifier = m_target.qualifiesByMappedName() ? scope.sqliteQualifier(parts[0]) : QString();
-        OracleFragment f = fragment(first.lead, (qualifier.isEmpty() ? columnText(tokens[0]) : qualifier) + QLatin1Char('.') + columnText(tokens[1]),
+        OracleFragment f = fragment(first.lead, (qualifier.isEmpty() ? tokens[0].text : qualifier) + QLatin1Char('.') + tokens[1].text,
                                     scope.columnType(parts[0], parts[1]));
         f.columnName = aliasName(tokens[1]);
         return f;
     }
     unsupported(QStringLiteral("name %1").arg(parts.join(QLatin1Char('.'))));
-}
-
-// A name as the target spells it: a quoted one may need the target's own folding
-// ("DESCRICAO" is the column descricao, for Oracle as for an unquoted name).
-QString OracleTranslator::columnText(const SqlToken& token) const
-{
-    return token.kind == SqlTokenKind::QuotedIdentifier ? m_target.columnName(unquoted(token), true) : token.text;
 }
 
 // Oracle calls a function without arguments without parentheses

@@ -30,6 +30,7 @@ public:
     QString rowGenerator(const QString& lastLevel) const override;
     QString parenthesizedQuery(const QString& lead, const QString& inner, const QString& close) const override;
     bool subSelectNeedsAlias() const override { return true; }
+    QString quotedIdentifier(const QString& quoted) const override;
 
     QString sysdate() const override { return QStringLiteral("localtimestamp(0)"); }
     QString user() const override { return QStringLiteral("upper(session_user)"); }

@@ -271,13 +271,17 @@ QString PostgresTarget::dropSequence(const QString& name) const
     return QStringLiteral("DROP SEQUENCE ") + name;
 }
 
+// Oracle folds an unquoted name to upper case and PostgreSQL to lower case: a
+// quoted name all in upper case ("DESCRICAO", "CÓDIGO") is the unquoted one, and
+// takes PostgreSQL's folding. Any other keeps its case.
+QString PostgresTarget::quotedIdentifier(const QString& quoted) const
+{
+    return quoted == quoted.toUpper() ? quoted.toLower() : quoted;
+}
+
 QString PostgresTarget::columnName(const QString& name, bool quoted) const
 {
-    // Oracle folds an unquoted name to upper case and PostgreSQL to lower case: a
-    // quoted name in upper case is the unquoted one, and takes PostgreSQL's folding.
-    if (!quoted || name == name.toUpper())
-        return quoted ? QStringLiteral("\"%1\"").arg(name.toLower()) : name.toLower();
-    return QStringLiteral("\"%1\"").arg(name);
+    return quoted ? QStringLiteral("\"%1\"").arg(name) : name.toLower();
 }
 
 // PostgreSQL's to_char names months and days in English whatever the session's

@@ -25,6 +25,7 @@ public:
     QString rowGenerator(const QString& lastLevel) const override;
     QString parenthesizedQuery(const QString& lead, const QString& inner, const QString& close) const override;
     bool subSelectNeedsAlias() const override { return false; }
+    QString quotedIdentifier(const QString& quoted) const override { return quoted; }
 
     QString sysdate() const override { return QStringLiteral("julianday('now','localtime')"); }
     QString user() const override { return QStringLiteral("oracle_user()"); }
