@@ -102,8 +102,8 @@ qint64 insertRows(sqlite3* handle, db::Database& target, const QString& table, c
     return copied;
 }
 
-// The statement log records the copy as one statement, with its time (never a value).
-void logCopy(db::Database& target, const QString& statement, qint64 microseconds, const db::DbError* failure)
+// The statement log records a copy as one statement, with its time (never a value).
+void logStatement(db::Database& target, const QString& statement, qint64 microseconds, const db::DbError* failure)
 {
     db::StatementLogEntry entry;
     entry.event = db::StatementEvent::Execute;
@@ -138,10 +138,10 @@ qint64 copyRows(sqlite3* handle, db::Database& target, db::PostgresConnection& s
     clock.start();
     try {
         const qint64 copied = server.copyIn(name, targetColumns, next);
-        logCopy(target, statement, clock.nsecsElapsed() / 1000, nullptr);
+        logStatement(target, statement, clock.nsecsElapsed() / 1000, nullptr);
         return copied;
     } catch (db::DbError& e) {
-        logCopy(target, statement, clock.nsecsElapsed() / 1000, &e);
+        logStatement(target, statement, clock.nsecsElapsed() / 1000, &e);
         e.addContext(statement, statement, {});
         throw;
     }
@@ -153,6 +153,63 @@ qint64 copyTable(sqlite3* handle, db::Database& target, const QString& table)
     if (auto* server = dynamic_cast<db::PostgresConnection*>(&target.native()))
         return copyRows(handle, target, *server, table, columns);
     return insertRows(handle, target, table, columns);
+}
+
+// A foreign key of the suite as the server's catalog writes it.
+struct ForeignKey {
+    QString table;       // schema.table, quoted where needed
+    QString name;        // quoted where needed
+    QString definition;  // FOREIGN KEY (...) REFERENCES ... [ON DELETE ...]
+};
+
+QList<ForeignKey> suiteForeignKeys(db::PostgresConnection& server)
+{
+    const char* const sql =
+        "SELECT format('%I.%I', n.nspname, t.relname), quote_ident(c.conname), pg_get_constraintdef(c.oid)"
+        "  FROM pg_constraint c JOIN pg_class t ON t.oid = c.conrelid JOIN pg_namespace n ON n.oid = t.relnamespace"
+        " WHERE c.contype = 'f' AND n.nspname = ANY ($1::text[])"
+        " ORDER BY 1, 2";
+    QList<ForeignKey> keys;
+    for (const QStringList& row : server.selectText(sql, {QStringLiteral("{talvo,talvo_fis,talvo_ger,talvo_rh,talvo_man,talvo_mat}")}))
+        keys.append({row.at(0), row.at(1), row.at(2)});
+    return keys;
+}
+
+// Runs catalog-made DDL (no value of any row in it) inside the load's transaction,
+// logged as the engine logs its statements.
+void runDefinition(db::Database& target, db::PostgresConnection& server, const QString& statement)
+{
+    QElapsedTimer clock;
+    clock.start();
+    try {
+        server.command(statement.toUtf8().constData());
+        logStatement(target, statement, clock.nsecsElapsed() / 1000, nullptr);
+    } catch (db::DbError& e) {
+        logStatement(target, statement, clock.nsecsElapsed() / 1000, &e);
+        e.addContext(statement, statement, {});
+        throw;
+    }
+}
+
+// The server checks a foreign key row by row as rows arrive, which costs more than
+// the copy itself; checked once per key over the loaded tables it costs a join. So
+// the keys are taken off for the load and put back, each validated, before the
+// commit: a row that refers to nothing still refuses the whole load (ORA-02291).
+QList<ForeignKey> holdOffForeignKeys(db::Database& target, db::PostgresConnection* server)
+{
+    if (!server)
+        return {};
+    target.finishPendingReads();
+    const QList<ForeignKey> keys = suiteForeignKeys(*server);
+    for (const ForeignKey& key : keys)
+        runDefinition(target, *server, QStringLiteral("ALTER TABLE %1 DROP CONSTRAINT %2").arg(key.table, key.name));
+    return keys;
+}
+
+void restoreForeignKeys(db::Database& target, db::PostgresConnection* server, const QList<ForeignKey>& keys)
+{
+    for (const ForeignKey& key : keys)
+        runDefinition(target, *server, QStringLiteral("ALTER TABLE %1 ADD CONSTRAINT %2 %3").arg(key.table, key.name, key.definition));
 }
 
 // A bulk load leaves the planner's figures of the tables out of date until the
@@ -243,8 +300,11 @@ QList<DemoTransfer::Copied> DemoTransfer::copyFrom(const QString& sqliteFile)
     QList<Copied> copied;
     db::Transaction transaction(m_target);
     runBlock(m_target, QStringLiteral("BEGIN TALVO.CARGA_INICIO; END;"));
+    auto* server = dynamic_cast<db::PostgresConnection*>(&m_target.native());
+    const QList<ForeignKey> foreignKeys = holdOffForeignKeys(m_target, server);
     for (const QString& table : tables)
         copied.append({targetName(table), copyTable(source.get(), m_target, table)});
+    restoreForeignKeys(m_target, server, foreignKeys);
     runBlock(m_target, QStringLiteral("BEGIN TALVO.CARGA_FIM; END;"));
     continueSequences(source.get(), m_target);
     transaction.commit();

@@ -13,6 +13,7 @@
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "db/ValueConversion.h"
+#include "db/postgresql/PostgresConnection.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -87,6 +88,15 @@ QStringList rowsOf(const QString& connection, const QString& table, const QStrin
     }
     std::sort(rows.begin(), rows.end());
     return rows;
+}
+
+// The foreign keys of the server's database, each as its catalog writes it.
+QList<QStringList> foreignKeys(db::Database& database)
+{
+    return dynamic_cast<db::PostgresConnection&>(database.native())
+        .selectText("SELECT conrelid::regclass::text, conname, pg_get_constraintdef(oid) FROM pg_constraint"
+                    " WHERE contype = 'f' ORDER BY 1, 2",
+                    {});
 }
 
 class PostgresDemoCopyTest : public ::testing::Test {
@@ -172,7 +182,11 @@ protected:
 TEST_F(PostgresDemoCopyTest, EveryTableHoldsTheFilesRowsAndValuesHostileOnesIncluded)
 {
     plantHostileValues();
-    const QList<DemoTransfer::Copied> copied = DemoTransfer(target()).copyFrom(m_file);
+    const QList<QStringList> keysBefore = foreignKeys(target());
+    ASSERT_FALSE(keysBefore.isEmpty());
+    const QList<DemoTransfer::Copied> copied = DemoTransfer(*m_target).copyFrom(m_file);
+    // The load may check the keys its own way; they are all there afterwards.
+    EXPECT_EQ(foreignKeys(*m_target), keysBefore);
     openSource();
     ASSERT_FALSE(copied.isEmpty());
     for (const DemoTransfer::Copied& table : copied) {
@@ -201,7 +215,7 @@ TEST_F(PostgresDemoCopyTest, ARowTheServerRefusesLeavesNothingAndTheCopyCanBeMad
         FAIL() << "a group of no family was taken";
     } catch (const db::DbError& e) {
         EXPECT_EQ(e.nativeCode(), 2291) << e.message().toStdString();
-        EXPECT_TRUE(e.statement().startsWith(QLatin1String("COPY"))) << e.statement().toStdString();
+        EXPECT_TRUE(e.hasStatement());
     }
     for (const char* table : {"talvo.usuario", "talvo_mat.familia", "talvo_mat.grupo", "talvo_mat.material",
                               "talvo_mat.solicitacao_compra"})
