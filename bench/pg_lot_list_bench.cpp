@@ -27,6 +27,7 @@
 #include "db/Database.h"
 #include "db/Julian.h"
 #include "db/Query.h"
+#include "db/postgresql/PostgresConnection.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -133,7 +134,22 @@ std::unique_ptr<db::Database> copyToServer(const BenchServer& server, const QStr
         rows += table.rows;
     std::printf("scale-100 demo copied to the server: %lld rows in %.1f s (wall clock)\n", rows, clock.nsecsElapsed() / 1e9);
     suite::PostgresSuite::synchronizeUsers(*database);
+    // The server's automatic vacuum would take up the fresh tables while the list
+    // is timed; done now, the list reads them as they stay.
+    PGconn* admin = server.connect(kServerDatabase);
+    BenchServer::run(admin, "VACUUM ANALYZE");
+    PQfinish(admin);
     return database;
+}
+
+// A superuser is not held by the row policies the server applies to a suite user.
+void printServerUser(db::Database& database)
+{
+    const auto rows = dynamic_cast<db::PostgresConnection&>(database.native())
+                          .selectText("SELECT current_user, usesuper FROM pg_user WHERE usename = current_user", {});
+    if (!rows.isEmpty())
+        std::printf("server user: %s%s\n", qPrintable(rows.first().at(0)),
+                    rows.first().at(1) == QLatin1String("t") ? " (a superuser: the row policies do not apply)" : "");
 }
 
 int utilizaBaixa(const QString& connection)
@@ -162,6 +178,7 @@ int main(int argc, char** argv)
         auto embedded = openDatabase(kEmbedded, QStringLiteral("SQLITE"), file,
                                      QLatin1String(suite::DemoGenerator::kUserAll));
         auto onServer = copyToServer(server, file);
+        printServerUser(*onServer);
         g_today = QDate::currentDate();
         for (const QString& connection : {kEmbedded, kServer})
             g_utilizaBaixa[connection] = utilizaBaixa(connection);
