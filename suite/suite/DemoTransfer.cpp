@@ -6,8 +6,11 @@
 #include "db/DbError.h"
 #include "db/Julian.h"
 #include "db/Query.h"
+#include "db/StatementLog.h"
 #include "db/Transaction.h"
+#include "db/postgresql/PostgresConnection.h"
 
+#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <memory>
 #include <sqlite3.h>
@@ -67,14 +70,24 @@ void runBlock(db::Database& database, const QString& sql, const QVariantList& va
     query.execSql();
 }
 
-qint64 copyTable(sqlite3* handle, db::Database& target, const QString& table)
+QStringList quotedNames(const QList<DemoTransfer::Column>& columns)
 {
-    const QList<DemoTransfer::Column> columns = columnsOf(handle, table);
+    // The names come from sqlite_master, never from a user; quoted all the same.
     QStringList names;
     for (const DemoTransfer::Column& column : columns)
         names << QLatin1Char('"') + column.name + QLatin1Char('"');
-    RawQuery rows(handle, QStringLiteral("SELECT %1 FROM \"%2\" ORDER BY rowid").arg(names.join(QStringLiteral(", ")), table));
+    return names;
+}
 
+QString sourceSelect(const QString& table, const QList<DemoTransfer::Column>& columns)
+{
+    return QStringLiteral("SELECT %1 FROM \"%2\" ORDER BY rowid").arg(quotedNames(columns).join(QStringLiteral(", ")), table);
+}
+
+// Any other target: one bound INSERT per row through the engine.
+qint64 insertRows(sqlite3* handle, db::Database& target, const QString& table, const QList<DemoTransfer::Column>& columns)
+{
+    RawQuery rows(handle, sourceSelect(table, columns));
     db::Query insert(target.connectionName());
     insert.setSessionName(target.sessionName());
     insert.sql().setText(DemoTransfer::insertStatement(DemoTransfer::targetName(table), columns));
@@ -87,6 +100,131 @@ qint64 copyTable(sqlite3* handle, db::Database& target, const QString& table)
         ++copied;
     }
     return copied;
+}
+
+// The statement log records a copy as one statement, with its time (never a value).
+void logStatement(db::Database& target, const QString& statement, qint64 microseconds, const db::DbError* failure)
+{
+    db::StatementLogEntry entry;
+    entry.event = db::StatementEvent::Execute;
+    entry.connectionName = target.connectionName();
+    entry.statement = statement;
+    entry.sentStatement = statement;
+    entry.elapsedMicroseconds = microseconds;
+    entry.failed = failure != nullptr;
+    entry.nativeCode = failure ? failure->nativeCode() : 0;
+    db::StatementLog::record(entry);
+}
+
+// PostgreSQL: the whole table in one COPY, each value escaped as a bound one enters.
+qint64 copyRows(sqlite3* handle, db::Database& target, db::PostgresConnection& server, const QString& table,
+                const QList<DemoTransfer::Column>& columns)
+{
+    RawQuery rows(handle, sourceSelect(table, columns));
+    std::vector<db::PostgresCopyText::Column> targetColumns;
+    for (const DemoTransfer::Column& column : columns)
+        targetColumns.push_back({column.name.toLower(), column.type});
+    const QString name = DemoTransfer::targetName(table);
+    const QString statement = QString::fromUtf8(server.copyStatement(name, targetColumns));
+    const auto next = [&rows, &columns](QVariantList& row) {
+        if (!rows.next())
+            return false;
+        for (int i = 0; i < columns.size(); ++i)
+            row.append(DemoTransfer::targetValue(rows.value(i), columns.at(i).type));
+        return true;
+    };
+    target.finishPendingReads();
+    QElapsedTimer clock;
+    clock.start();
+    try {
+        const qint64 copied = server.copyIn(name, targetColumns, next);
+        logStatement(target, statement, clock.nsecsElapsed() / 1000, nullptr);
+        return copied;
+    } catch (db::DbError& e) {
+        logStatement(target, statement, clock.nsecsElapsed() / 1000, &e);
+        e.addContext(statement, statement, {});
+        throw;
+    }
+}
+
+qint64 copyTable(sqlite3* handle, db::Database& target, const QString& table)
+{
+    const QList<DemoTransfer::Column> columns = columnsOf(handle, table);
+    if (auto* server = dynamic_cast<db::PostgresConnection*>(&target.native()))
+        return copyRows(handle, target, *server, table, columns);
+    return insertRows(handle, target, table, columns);
+}
+
+// A foreign key of the suite as the server's catalog writes it.
+struct ForeignKey {
+    QString table;       // schema.table, quoted where needed
+    QString name;        // quoted where needed
+    QString definition;  // FOREIGN KEY (...) REFERENCES ... [ON DELETE ...]
+};
+
+QList<ForeignKey> suiteForeignKeys(db::PostgresConnection& server)
+{
+    const char* const sql =
+        "SELECT format('%I.%I', n.nspname, t.relname), quote_ident(c.conname), pg_get_constraintdef(c.oid)"
+        "  FROM pg_constraint c JOIN pg_class t ON t.oid = c.conrelid JOIN pg_namespace n ON n.oid = t.relnamespace"
+        " WHERE c.contype = 'f' AND n.nspname = ANY ($1::text[])"
+        " ORDER BY 1, 2";
+    QList<ForeignKey> keys;
+    for (const QStringList& row : server.selectText(sql, {QStringLiteral("{talvo,talvo_fis,talvo_ger,talvo_rh,talvo_man,talvo_mat}")}))
+        keys.append({row.at(0), row.at(1), row.at(2)});
+    return keys;
+}
+
+// Runs catalog-made DDL (no value of any row in it) inside the load's transaction,
+// logged as the engine logs its statements.
+void runDefinition(db::Database& target, db::PostgresConnection& server, const QString& statement)
+{
+    QElapsedTimer clock;
+    clock.start();
+    try {
+        server.command(statement.toUtf8().constData());
+        logStatement(target, statement, clock.nsecsElapsed() / 1000, nullptr);
+    } catch (db::DbError& e) {
+        logStatement(target, statement, clock.nsecsElapsed() / 1000, &e);
+        e.addContext(statement, statement, {});
+        throw;
+    }
+}
+
+// The server checks a foreign key row by row as rows arrive, which costs more than
+// the copy itself; checked once per key over the loaded tables it costs a join. So
+// the keys are taken off for the load and put back, each validated, before the
+// commit: a row that refers to nothing still refuses the whole load (ORA-02291).
+QList<ForeignKey> holdOffForeignKeys(db::Database& target, db::PostgresConnection* server)
+{
+    if (!server)
+        return {};
+    target.finishPendingReads();
+    const QList<ForeignKey> keys = suiteForeignKeys(*server);
+    for (const ForeignKey& key : keys)
+        runDefinition(target, *server, QStringLiteral("ALTER TABLE %1 DROP CONSTRAINT %2").arg(key.table, key.name));
+    return keys;
+}
+
+void restoreForeignKeys(db::Database& target, db::PostgresConnection* server, const QList<ForeignKey>& keys)
+{
+    for (const ForeignKey& key : keys)
+        runDefinition(target, *server, QStringLiteral("ALTER TABLE %1 ADD CONSTRAINT %2 %3").arg(key.table, key.name, key.definition));
+}
+
+// A bulk load leaves the planner's figures of the tables out of date until the
+// server's next automatic pass; the demo is read at once.
+void analyze(db::Database& target, const QList<DemoTransfer::Copied>& copied)
+{
+    auto* server = dynamic_cast<db::PostgresConnection*>(&target.native());
+    if (!server)
+        return;
+    QByteArrayList tables;
+    for (const DemoTransfer::Copied& table : copied)
+        if (table.rows > 0)
+            tables << db::PostgresConnection::quotedName(table.table);
+    if (!tables.isEmpty())
+        server->command(("ANALYZE " + tables.join(", ")).constData());
 }
 
 void continueSequences(sqlite3* handle, db::Database& target)
@@ -162,11 +300,15 @@ QList<DemoTransfer::Copied> DemoTransfer::copyFrom(const QString& sqliteFile)
     QList<Copied> copied;
     db::Transaction transaction(m_target);
     runBlock(m_target, QStringLiteral("BEGIN TALVO.CARGA_INICIO; END;"));
+    auto* server = dynamic_cast<db::PostgresConnection*>(&m_target.native());
+    const QList<ForeignKey> foreignKeys = holdOffForeignKeys(m_target, server);
     for (const QString& table : tables)
         copied.append({targetName(table), copyTable(source.get(), m_target, table)});
+    restoreForeignKeys(m_target, server, foreignKeys);
     runBlock(m_target, QStringLiteral("BEGIN TALVO.CARGA_FIM; END;"));
     continueSequences(source.get(), m_target);
     transaction.commit();
+    analyze(m_target, copied);
     return copied;
 }
 

@@ -14,11 +14,16 @@ class Database;
 namespace suite {
 
 // Copies a suite database made on the embedded engine (a demo file of
-// DemoGenerator) into a PostgreSQL suite installed by PostgresSuite, through the
-// engine: table by table in the order the tables were created (parents first),
-// every value a bound parameter, all in one transaction, then the sequences
-// continue where the file's did. The same seed thus gives the same data on both
-// backends. The target connection must be the suite's owner; its tables empty.
+// DemoGenerator) into a PostgreSQL suite installed by PostgresSuite: table by table
+// in the order the tables were created (parents first), all in one transaction,
+// then the sequences continue where the file's did and the server's planner
+// figures are brought up to date. Each table is one COPY on a PostgreSQL target
+// (every value escaped as data, as a bound parameter of its column's type would
+// enter), one bound INSERT per row on any other. On PostgreSQL the foreign keys
+// are checked once each over the loaded tables instead of once per row: taken off
+// for the load and put back, validated, before the commit. The same seed thus
+// gives the same data on both backends. The target connection must be the suite's
+// owner; its tables empty.
 class DemoTransfer {
 public:
     struct Column {

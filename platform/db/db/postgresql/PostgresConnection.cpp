@@ -5,6 +5,7 @@
 
 #include <QTimeZone>
 #include <libpq-fe.h>
+#include <optional>
 #include <vector>
 
 namespace db {
@@ -14,6 +15,10 @@ namespace {
 // Translations are few and reused; the bound keeps a program that builds
 // statements from changing filters from growing the cache without limit.
 constexpr int maxCachedTranslations = 2000;
+
+// COPY data goes to the server in pieces of about this size: large enough that the
+// calls cost nothing next to the rows, small enough to hold no table in memory.
+constexpr qsizetype copyChunkBytes = 256 * 1024;
 
 const char* const kStatementSavepoint = "SAVEPOINT talvo_statement";
 const char* const kReleaseStatement = "RELEASE SAVEPOINT talvo_statement";
@@ -190,6 +195,100 @@ void PostgresConnection::exec(const QString& oracleSql, const QVariantMap& param
     for (auto it = params.begin(); it != params.end(); ++it)
         statement.bindValue(it.key(), it.value(), FieldType::Unknown);
     statement.execute();
+}
+
+QByteArray PostgresConnection::quotedName(const QString& name)
+{
+    // Oracle's names are case-insensitive and the suite's are lower case on the
+    // server; each part is then quoted, so no name can become SQL.
+    QByteArrayList parts;
+    for (const QString& part : name.split(QLatin1Char('.')))
+        parts << '"' + part.toLower().toUtf8().replace('"', "\"\"") + '"';
+    return parts.join('.');
+}
+
+QByteArray PostgresConnection::copyStatement(const QString& table, const std::vector<PostgresCopyText::Column>& columns)
+{
+    QByteArrayList names;
+    for (const PostgresCopyText::Column& column : columns)
+        names << quotedName(column.name);
+    return "COPY " + quotedName(table) + " (" + names.join(", ") + ") FROM STDIN";
+}
+
+qint64 PostgresConnection::copyIn(const QString& table, const std::vector<PostgresCopyText::Column>& columns,
+                                  const CopyRowSource& next)
+{
+    const QByteArray statement = copyStatement(table, columns);
+    readyForCommand(nullptr);
+    enterStatement(false);
+    qint64 copied = 0;
+    try {
+        ResultGuard started{PQexec(m_conn, statement.constData())};
+        if (PQresultStatus(started.result) != PGRES_COPY_IN)
+            throw error(started.result);
+        qint64 sent = 0;
+        try {
+            sendCopyRows(columns, next, sent);
+        } catch (...) {
+            finishCopy("the client stopped the copy");
+            throw;
+        }
+        copied = finishCopy(nullptr);
+    } catch (...) {
+        leaveStatement(false);
+        throw;
+    }
+    leaveStatement(true);
+    return copied;
+}
+
+void PostgresConnection::sendCopyRows(const std::vector<PostgresCopyText::Column>& columns, const CopyRowSource& next,
+                                      qint64& sent)
+{
+    QByteArray chunk;
+    chunk.reserve(copyChunkBytes + copyChunkBytes / 4);
+    QVariantList row;
+    row.reserve(qsizetype(columns.size()));
+    for (row.clear(); next(row); row.clear()) {
+        PostgresCopyText::appendRow(chunk, row, columns);
+        ++sent;
+        if (chunk.size() >= copyChunkBytes) {
+            sendCopyData(chunk);
+            chunk.clear();
+        }
+    }
+    if (!chunk.isEmpty())
+        sendCopyData(chunk);
+}
+
+void PostgresConnection::sendCopyData(const QByteArray& data)
+{
+    if (PQputCopyData(m_conn, data.constData(), int(data.size())) != 1)
+        throw error(nullptr);
+}
+
+// Ends the copy: whole when `abandoned` is null, else refused by the client with
+// that reason (nothing is kept, and no failure of the ending is reported over the
+// client's own). Returns the rows the server took.
+qint64 PostgresConnection::finishCopy(const char* abandoned)
+{
+    const bool ended = PQputCopyEnd(m_conn, abandoned) == 1;
+    std::optional<DbError> failure;
+    qint64 rows = 0;
+    while (PGresult* result = PQgetResult(m_conn)) {
+        ResultGuard guard{result};
+        if (PQresultStatus(result) == PGRES_COMMAND_OK)
+            rows = QByteArray(PQcmdTuples(result)).toLongLong();
+        else if (!failure)
+            failure = error(result);
+    }
+    if (abandoned)
+        return 0;
+    if (failure)
+        throw *failure;
+    if (!ended)
+        throw error(nullptr);
+    return rows;
 }
 
 QByteArray PostgresConnection::newStatementName()

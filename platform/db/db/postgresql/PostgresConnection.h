@@ -4,6 +4,7 @@
 #include "db/NativeConnection.h"
 #include "db/oracle/OracleToPostgres.h"
 #include "db/postgresql/PostgresCatalog.h"
+#include "db/postgresql/PostgresCopyText.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -15,6 +16,7 @@
 #include <memory>
 #include <mutex>
 #include <utility>
+#include <vector>
 
 struct pg_conn;
 struct pg_result;
@@ -74,6 +76,19 @@ public:
     QVariant queryValue(const QString& oracleSql, const QVariantMap& params = {});
     void exec(const QString& oracleSql, const QVariantMap& params = {});
 
+    // A bulk load of one table (schema.table) with COPY ... FROM STDIN: `next` fills
+    // the next row and returns false when there is none left. Each value enters as
+    // a bound parameter of its column's type would (PostgresCopyText); names are
+    // quoted, values are never part of the statement. Inside a transaction the copy
+    // runs under the statement's savepoint: a refused row undoes the whole copy and
+    // leaves the transaction usable. Returns the rows copied.
+    using CopyRowSource = std::function<bool(QVariantList& row)>;
+    qint64 copyIn(const QString& table, const std::vector<PostgresCopyText::Column>& columns, const CopyRowSource& next);
+    // The statement copyIn sends for that table and those columns.
+    static QByteArray copyStatement(const QString& table, const std::vector<PostgresCopyText::Column>& columns);
+    // A name (schema.table, a column) as a statement writes it: case aside, quoted.
+    static QByteArray quotedName(const QString& name);
+
     // --- driver internals ---
     pg_conn* raw() const { return m_conn; }
     // Changes each time the connection is made again: statements prepared before
@@ -108,6 +123,9 @@ private:
     void reconnect();
     void connectionLost();
     void deallocateDropped();
+    void sendCopyRows(const std::vector<PostgresCopyText::Column>& columns, const CopyRowSource& next, qint64& sent);
+    void sendCopyData(const QByteArray& data);
+    qint64 finishCopy(const char* abandoned);
 
     Keywords m_keywords;
     QString m_userName;
