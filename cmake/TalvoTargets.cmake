@@ -47,6 +47,7 @@ function(talvo_add_server_tests name)
     DISCOVERY_TIMEOUT 60
     TEST_PREFIX "postgresql."
     TEST_FILTER "${ARG_FILTER}"
-    PROPERTIES LABELS server FIXTURES_REQUIRED pg_cluster TIMEOUT 300
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TALVO_TEST_BACKEND=postgresql;TALVO_PG_CLUSTER=${TALVO_TEST_PG_CLUSTER}")
+    # One variable only: a list here would be split into properties of its own. The
+    # test main makes the platform offscreen, the fixture finds the build's cluster.
+    PROPERTIES LABELS server FIXTURES_REQUIRED pg_cluster TIMEOUT 300 ENVIRONMENT "TALVO_TEST_BACKEND=postgresql")
 endfunction()

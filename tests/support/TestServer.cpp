@@ -4,13 +4,21 @@
 #include <QProcess>
 #include <gtest/gtest.h>
 
+#ifndef TALVO_TEST_PG_CLUSTER
+#define TALVO_TEST_PG_CLUSTER ""
+#endif
+
 using suite::PostgresSuite;
 
 QString TestServer::address()
 {
     QString where = qEnvironmentVariable("TALVO_PG_SERVER");
-    if (where.isEmpty() && !qEnvironmentVariable("TALVO_PG_CLUSTER").isEmpty()) {
-        QFile file(qEnvironmentVariable("TALVO_PG_CLUSTER") + QStringLiteral("/server"));
+    QString cluster = qEnvironmentVariable("TALVO_PG_CLUSTER");
+    // A test run for the server (TALVO_TEST_BACKEND) finds the build's own cluster.
+    if (cluster.isEmpty() && qEnvironmentVariable("TALVO_TEST_BACKEND") == QLatin1String("postgresql"))
+        cluster = QStringLiteral(TALVO_TEST_PG_CLUSTER);
+    if (where.isEmpty() && !cluster.isEmpty()) {
+        QFile file(cluster + QStringLiteral("/server"));
         if (file.open(QIODevice::ReadOnly))
             where = QString::fromUtf8(file.readAll()).trimmed();
     }
