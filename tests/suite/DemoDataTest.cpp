@@ -50,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
                                      " (SELECT 1 FROM talvo_mat__solicitacao_compra s WHERE s.id_solicitacao_lote = l.id_solicitacao_lote)"},
         Reachable{"ClosedLot", "SELECT 1 FROM talvo_mat__solicitacao_lote WHERE data_fechamento IS NOT NULL AND usuario_fechamento IS NOT NULL"},
         Reachable{"LotClosedByDateOnly", "SELECT 1 FROM talvo_mat__solicitacao_lote WHERE data_fechamento IS NOT NULL AND usuario_fechamento IS NULL"},
-        Reachable{"LotInTheLast30Days", "SELECT 1 FROM talvo_mat__solicitacao_lote WHERE data_solicitacao >= julianday('now', 'localtime', '-30 days')"},
+        Reachable{"LotInTheLast30Days", "SELECT 1 FROM talvo_mat__solicitacao_lote WHERE data_solicitacao >= julianday('now') - 30"},
         Reachable{"SingleAwaiting", REQ "v.aprovado = 'P' AND v.data_aprovacao IS NULL" SINGLE},
         Reachable{"SingleApproved", REQ "v.aprovado = 'S' AND ifnull(v.numero_processo, 0) = 0 AND v.data_aprovacao IS NOT NULL" SINGLE},
         Reachable{"SingleNotApproved", REQ "v.aprovado = 'N' AND v.data_baixa IS NULL" SINGLE},
@@ -75,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
                                              " WHERE w.codigo_empresa = 1 AND c.codigo_objeto_custo = o.codigo_objeto_custo)"},
         Reachable{"R1CostLevelsDiverge", "SELECT 1 FROM talvo_ger__alcada_wf_custo a JOIN talvo_ger__alcada_wf_custo b"
                                          " ON a.id_alcada_wf = b.id_alcada_wf WHERE a.alcada_valor = 0 AND b.alcada_valor = 0"
-                                         " AND a.nivel_2 IS NOT b.nivel_2"},
+                                         " AND coalesce(a.nivel_2, '-') <> coalesce(b.nivel_2, '-')"},
         Reachable{"R1CostValuesDiverge", "SELECT 1 FROM talvo_ger__alcada_wf_custo_valor a, talvo_ger__alcada_wf_custo_valor b"
                                          " WHERE a.id_alcada_wf_custo <> b.id_alcada_wf_custo AND a.alcada_valor <> b.alcada_valor"},
         Reachable{"R1GroupWithoutRule", "SELECT 1 FROM talvo_mat__grupo g WHERE NOT EXISTS (SELECT 1 FROM talvo_ger__alcada_wf_grupo r"
@@ -156,6 +156,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(DemoGeneratorTest, SameSeedAndDayGiveTheSameDataAndScaleMultiplies)
 {
+    if (SuiteFixture::onServer())
+        GTEST_SKIP() << "compares the generator's files; their copies on a server are compared row for row by pg_suite_demo";
     const QDate today(2025, 6, 15);
     const QString fingerprint = QStringLiteral(
         "SELECT (SELECT group_concat(nome, '|') FROM (SELECT nome FROM talvo_mat__material ORDER BY codigo_material LIMIT 50))"

@@ -133,6 +133,8 @@ TEST_F(SchemaTest, TheRequestKeyIsNeverGivenAgainAfterADeletionOrARollback)
 // A file made with the old trigger is brought up to date when a workstation connects.
 TEST_F(SchemaTest, AnOlderFileGetsTheRequestKeySequenceOnConnecting)
 {
+    if (SuiteFixture::onServer())
+        GTEST_SKIP() << "an older file is the embedded database's; a server's suite is installed whole";
     s_suite->execNative(QStringLiteral("DROP TRIGGER talvo_mat__solicitacao_compra_bi"));
     s_suite->execNative(QStringLiteral(
         "CREATE TRIGGER talvo_mat__solicitacao_compra_bi AFTER INSERT ON talvo_mat__solicitacao_compra "

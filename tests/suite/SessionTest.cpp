@@ -132,11 +132,17 @@ INSTANTIATE_TEST_SUITE_P(SemAlterar, CompanyPermissionTest,
 TEST_F(SessionTest, RolePasswordIsCheckedAndNeverStoredInClear)
 {
     auto database = s_suite->open();
+    // The role the session had (none, or on a server the one its log-in enabled)
+    // stays as it was when a wrong password is given.
+    const QVariant before =
+        SuiteSql::value(QStringLiteral("Data_Base"), QStringLiteral("select talvo.pkg_talvo.get_papel p from dual"));
     const QString wrong = failureOf([] {
         SuiteSql::exec(QStringLiteral("Data_Base"), QStringLiteral("SET ROLE TALVO_USER IDENTIFIED BY outra_senha"));
     });
     EXPECT_TRUE(wrong.startsWith(QLatin1String("ORA-01979"))) << wrong.toStdString();
-    EXPECT_TRUE(SuiteSql::value(QStringLiteral("Data_Base"), QStringLiteral("select talvo.pkg_talvo.get_papel p from dual")).isNull());
+    EXPECT_EQ(SuiteSql::value(QStringLiteral("Data_Base"), QStringLiteral("select talvo.pkg_talvo.get_papel p from dual")),
+              before);
+    EXPECT_EQ(before.isNull(), !SuiteFixture::onServer());
 
     SuiteSql::exec(QStringLiteral("Data_Base"),
                    QStringLiteral("SET ROLE TALVO_USER IDENTIFIED BY %1").arg(QLatin1String(kRolePassword)));

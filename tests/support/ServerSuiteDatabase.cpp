@@ -129,6 +129,9 @@ QString ServerSuiteDatabase::serverSql(const QString& nativeSql)
     static const QRegularExpression numbered(QStringLiteral("\\?(\\d+)"));
     sql.replace(numbered, QStringLiteral("$\\1"));
     // The embedded database's functions the fixtures' statements use.
+    static const QRegularExpression daysAgo(QStringLiteral("julianday\\('now'\\)\\s*-\\s*(\\d+)"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    sql.replace(daysAgo, QStringLiteral("(LOCALTIMESTAMP(0) - interval '\\1 days')"));
     sql.replace(QStringLiteral("julianday('now')"), QStringLiteral("LOCALTIMESTAMP(0)"), Qt::CaseInsensitive);
     static const QRegularExpression ifnull(QStringLiteral("\\bifnull\\s*\\("), QRegularExpression::CaseInsensitiveOption);
     sql.replace(ifnull, QStringLiteral("coalesce("));

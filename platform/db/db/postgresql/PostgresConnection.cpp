@@ -86,6 +86,12 @@ void PostgresConnection::open()
     if (PQstatus(made) != CONNECTION_OK) {
         const QString message = QString::fromUtf8(PQerrorMessage(made)).trimmed();
         PQfinish(made);
+        // An unknown user or a wrong password is Oracle's ORA-01017, which the
+        // suite words for the user; the server's own words follow.
+        if (message.contains(QLatin1String("password authentication failed"))
+            || (message.contains(QLatin1String("role \"")) && message.contains(QLatin1String("does not exist"))))
+            throw DbError(QStringLiteral("ORA-01017: invalid username/password; logon denied (%1)").arg(message),
+                          ErrorCategory::Connection, PostgresErrorMap::invalidLogon);
         throw DbError(message, ErrorCategory::Connection, PostgresErrorMap::notConnected);
     }
     PGconn* old = m_conn;

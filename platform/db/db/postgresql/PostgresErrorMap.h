@@ -18,6 +18,7 @@ public:
 
     static constexpr int connectionLost = 3113;  // ORA-03113: end-of-file on communication channel
     static constexpr int notConnected = 3114;    // ORA-03114: not connected to ORACLE
+    static constexpr int invalidLogon = 1017;    // ORA-01017: invalid username/password; logon denied
     static constexpr int insufficientPrivileges = 1031;  // ORA-01031: insufficient privileges
 };
 
