@@ -37,7 +37,7 @@ void createPrivateFile(const QString& path)
 HostSession::HostSession(const HostOptions& options)
     : m_options(options), m_database(QStringLiteral("TALVO_HOST"))
 {
-    m_database.setDriverName(m_options.usesServer() ? m_options.driverName.trimmed().toUpper() : QStringLiteral("ORACLE"));
+    m_database.setDriverName(db::ConnectionSettings::engineDriver(m_options.driverName));
     m_database.afterConnect = [this](db::Database&) { prepareSession(); };
 }
 

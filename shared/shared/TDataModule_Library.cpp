@@ -33,7 +33,7 @@ TDataModule_Library::TDataModule_Library(QObject* parent)
     lang::LangDispatcher::setMain(&siLangDispatcher_Main);
     // A log-in of its own (no host's handle) goes where the settings point: the
     // embedded database, or the server DRIVER names.
-    Database1.setDriverName(db::ConnectionSettings::load().engineDriver());
+    Database1.setDriverName(db::ConnectionSettings::engineDriver(db::ConnectionSettings::load().driverName));
     Database1.params() = defaultParams();
     Database1.afterConnect = [this](db::Database& sender) { Database1AfterConnect(sender); };
     // An unreadable translation file is reported (the error window is not

@@ -24,7 +24,7 @@ bool ConnectionSettings::namesServer(const QString& driverName)
     return !driver.isEmpty() && driver != QLatin1String("SQLITE") && driver != QLatin1String("ORACLE");
 }
 
-QString ConnectionSettings::engineDriver() const
+QString ConnectionSettings::engineDriver(const QString& driverName)
 {
     return namesServer(driverName) ? driverName.trimmed().toUpper() : QStringLiteral("ORACLE");
 }

@@ -32,8 +32,8 @@ public:
     // Whether DRIVER names a database server; else the database is the embedded
     // one (DRIVER empty, SQLITE or ORACLE, the suite's own name for it).
     static bool namesServer(const QString& driverName);
-    // The engine's driver for these settings: the server's, or ORACLE.
-    QString engineDriver() const;
+    // The engine's driver for a DRIVER setting: the server's, or ORACLE.
+    static QString engineDriver(const QString& driverName);
 
     static QString settingsFilePath();
     // Where a user name can be given, for a message to whoever left it out.

@@ -417,9 +417,7 @@ DbError PostgresConnection::error(const pg_result* result)
     // The server says it is ending the session (a restart, an administrator)
     // before libpq sees the socket close: the connection is lost all the same, and
     // the next action must make it again.
-    const bool sessionEnded = state.startsWith(QLatin1String("08")) || state == QLatin1String("57P01")
-                              || state == QLatin1String("57P02") || state == QLatin1String("57P03");
-    if (PQstatus(m_conn) == CONNECTION_BAD || sessionEnded) {
+    if (PQstatus(m_conn) == CONNECTION_BAD || PostgresErrorMap::category(state) == ErrorCategory::Connection) {
         connectionLost();
         // Oracle's code leads the text, so that the suite's wording tells the user
         // what became of the work; the server's or libpq's words follow.
