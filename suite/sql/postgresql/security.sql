@@ -105,8 +105,11 @@ BEFORE INSERT OR UPDATE OR DELETE ON talvo_mat.solicitacao_compra_anexos
 FOR EACH STATEMENT EXECUTE FUNCTION talvo.verifica_direito();
 
 -- Makes the login roles of talvo.usuario's active users members of talvo_usuarios
--- and takes the membership from any other. Run by the installer after changing
--- talvo.usuario; a user without a login role of that name is left for the DBA.
+-- and takes the membership from its locked ones. A login role this database does
+-- not know is left alone: the cluster may hold other suite databases (a training
+-- copy beside the real one) whose users these are, and talvo.logon refuses it
+-- here all the same. Run by the installer after changing talvo.usuario; a user
+-- without a login role of that name is left for the DBA.
 CREATE FUNCTION talvo.sincroniza_usuarios() RETURNS void
 LANGUAGE plpgsql
 SET search_path = pg_catalog, pg_temp
@@ -115,15 +118,15 @@ DECLARE
     login record;
 BEGIN
     FOR login IN
-        SELECT r.rolname,
-               EXISTS (SELECT 1 FROM talvo.usuario u WHERE u.usuario = upper(r.rolname) AND u.ativo = 1) AS ativo,
+        SELECT r.rolname, u.ativo = 1 AS ativo,
                pg_has_role(r.oid, 'talvo_usuarios', 'MEMBER') AND NOT r.rolsuper AS membro
           FROM pg_roles r
+          JOIN talvo.usuario u ON u.usuario = upper(r.rolname)
          WHERE r.rolcanlogin AND NOT r.rolsuper
     LOOP
         IF login.ativo AND NOT login.membro THEN
             EXECUTE format('GRANT talvo_usuarios TO %I', login.rolname);
-        ELSIF NOT login.ativo AND login.membro THEN
+        ELSIF login.ativo IS NOT TRUE AND login.membro THEN
             EXECUTE format('REVOKE talvo_usuarios FROM %I', login.rolname);
         END IF;
     END LOOP;
