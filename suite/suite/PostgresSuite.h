@@ -36,7 +36,8 @@ public:
     // the role is NOT IDENTIFIED).
     static void storeRolePassword(db::Database& database, const QString& role, const QString& password);
     // Makes the login roles of the active users of talvo.usuario members of the
-    // suite's group role, and takes the membership from the others.
+    // suite's group role, and takes the membership from its locked ones; login roles
+    // this database does not know are left alone.
     static void synchronizeUsers(db::Database& database);
 
     static QStringList psqlArguments(const Server& server, const QString& scriptName);
