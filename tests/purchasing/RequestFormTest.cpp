@@ -9,7 +9,9 @@
 #include "shared/Globals.h"
 #include "db/Field.h"
 #include "lang/LangComponent.h"
+#include "purchasing/request/RequestStatements.h"
 #include "purchasing/request/RequestStockPanel.h"
+#include "shared/U_TALVO.h"
 #include "ui/DBDateEdit.h"
 #include "ui/DBEdit.h"
 #include "ui/DBMemo.h"
@@ -21,6 +23,7 @@
 #include "ui/SpeedButton.h"
 
 #include <QDir>
+#include <QSet>
 #include <QTest>
 #include <QValidator>
 
@@ -132,6 +135,11 @@ TEST_F(RequestForm, NewRequestShowsTheNamesOfTheDefaultsAndStartsOnTheType)
         EXPECT_EQ(f.DBTxtSolicitante->text(), QStringLiteral("ANA PAULA SOUZA"));
         EXPECT_EQ(f.FirstTabField, f.AdrockDBRadioGroup1);
         EXPECT_TRUE(f.AdrockDBRadioGroup1->isEnabled());
+        // The type is no tab stop, and the focus used to land on the company box.
+        ASSERT_TRUE(test::UiDriver::activate(&f));
+        QWidget* now = test::UiDriver::focused();
+        EXPECT_TRUE(now && f.AdrockDBRadioGroup1->isAncestorOf(now))
+            << (now ? now->objectName().toStdString() : "nothing");
     });
     EXPECT_TRUE(driver.dialogs().isEmpty()) << lastText(driver).toStdString();
 }
@@ -648,3 +656,57 @@ INSTANTIATE_TEST_SUITE_P(RequestForm, MemoLimit,
                          ::testing::Values(MemoCase{"Observation", &TF_Detalhe_Solicitacao_Compra_Usuario::DBMemo1, 1024},
                                            MemoCase{"InternalUse", &TF_Detalhe_Solicitacao_Compra_Usuario::DBMemo2, 250}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The lookup used to offer materials that the material rule then refused as
+// blocked: those whose own situation is 'B' and that have no blocking history.
+TEST_F(RequestForm, MaterialLookupOffersExactlyWhatTheBlockedTestLetsThrough)
+{
+    db::Query lookup(QStringLiteral("Data_Base"));
+    lookup.sql().setText(RequestStatements::lookupMaterial(false, false));
+    lookup.open();
+    QSet<qint64> listed;
+    for (lookup.first(); !lookup.eof(); lookup.next())
+        listed.insert(lookup.field(0).asInteger());
+    const QVariantList requestable = suite.nativeColumn(QStringLiteral(
+        "select m.codigo_material from talvo_mat__material m"
+        " join talvo_mat__grupo g on g.codigo_familia = m.codigo_familia and g.codigo_grupo = m.codigo_grupo and g.ativo = 1"
+        " join talvo_mat__grupo_usuario u on u.codigo_familia = m.codigo_familia and u.codigo_grupo = m.codigo_grupo"
+        " and u.usuario = 'TALVO' and u.solicita_compra = 1"));
+    int blocked = 0;
+    for (const QVariant& code : requestable) {
+        const bool refused = IsMaterialBloqueado(code.toDouble());
+        blocked += refused ? 1 : 0;
+        EXPECT_EQ(listed.contains(code.toLongLong()), !refused) << "material " << code.toLongLong();
+    }
+    EXPECT_GT(blocked, 0) << "the demo has blocked materials";
+    EXPECT_LT(blocked, requestable.size());
+}
+
+// The brand took any length and the save then failed with the database's error.
+TEST_F(RequestForm, BoxesStopAtTheSizeOfTheirColumns)
+{
+    const auto key = requestWhere(QStringLiteral("s.codigo_empresa = 1 and ifnull(s.aprovado, 'P') <> 'S'"
+                                                 " and ifnull(s.numero_processo, 0) = 0 and s.id_solicitacao_lote is null"));
+    openRequest(key.first, key.second);
+    // A caller's query need not say how wide its columns are (a computed column, a
+    // driver without the width): the box knows its column.
+    field(QStringLiteral("MARCA")).setSize(0);
+    form->vOrigem = QStringLiteral("P");
+    withRequest([&](TF_Detalhe_Solicitacao_Compra_Usuario& f) {
+        ASSERT_TRUE(test::UiDriver::activate(&f));
+        f.DBEdit5->setFocus();
+        QTest::keyClick(f.DBEdit5, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(f.DBEdit5, QString(75, QLatin1Char('M')));
+        EXPECT_EQ(f.DBEdit5->text().size(), 60);
+        QString year = QStringLiteral("20261");
+        int position = 0;
+        EXPECT_EQ(f.DBEdit8->validator()->validate(year, position), QValidator::Invalid) << "the year is NUMBER(4)";
+        f.B_GravaClick(f.B_Grava);
+    });
+    EXPECT_TRUE(driver.dialogs().isEmpty()) << lastText(driver).toStdString();
+    EXPECT_EQ(suite.nativeValue(QStringLiteral("select marca from talvo_mat__solicitacao_compra where"
+                                               " ano_solicitacao = ?1 and numero_solicitacao = ?2"),
+                                {key.first, key.second})
+                  .toString(),
+              QString(60, QLatin1Char('M')));
+}

@@ -30,6 +30,7 @@ namespace {
 const QString kId = QStringLiteral("ID_SOLICITACAO_COMPRA_ANEXOS");
 
 constexpr double kMegabyte = 1024.0 * 1024.0;
+constexpr int kDescricaoMax = 250;  // OBSERVACAO of talvo_mat.solicitacao_compra_anexos
 
 // Rounded up: a file just over the limit never reads as the limit itself.
 QString megabytesUp(qint64 bytes)
@@ -53,6 +54,8 @@ RequestAttachments::RequestAttachments(QWidget* page, ui::PopupMenu* menu, lang:
     // Without cached updates every post and delete is written at once.
     Q_Anexos.setUpdateObject(&UPD_Anexos);
     Q_Anexos.declareField(QStringLiteral("ENVIAR_FORNECEDOR"), db::FieldType::Integer);
+    // The description's editor stops at the column's size, on every backend.
+    Q_Anexos.declareField(QStringLiteral("OBSERVACAO"), db::FieldType::Text, QString(), kDescricaoMax);
     // The day a file was added; a row written elsewhere with a time shows none.
     Q_Anexos.declareField(QStringLiteral("DATA"), db::FieldType::DateTime, QStringLiteral("dd/mm/yyyy"));
     DS_Anexos.setDataSet(&Q_Anexos);
@@ -200,8 +203,15 @@ void RequestAttachments::editRow(const QVariant& id)
 
 // --- commands ------------------------------------------------------------------------
 
+bool RequestAttachments::requestLocked() const
+{
+    return m_hooks.requestLocked && m_hooks.requestLocked();
+}
+
 void RequestAttachments::B_AdicionaAnexoClick()
 {
+    if (requestLocked())
+        return;
     postPending();
     if (m_hooks.requestEditing())
         m_hooks.saveRequest();
@@ -240,7 +250,7 @@ QVariant RequestAttachments::addFile(const QString& path)
 
 void RequestAttachments::B_ExcluiAnexoClick()
 {
-    if (!hasCurrentRow())
+    if (requestLocked() || !hasCurrentRow())
         return;
     if (ui::messageDlg(m_texts.text(QStringLiteral("MSG_EXCLUI_ANEXO")), ui::MsgDlgType::Confirmation,
                        ui::MsgDlgBtn::Yes | ui::MsgDlgBtn::No)

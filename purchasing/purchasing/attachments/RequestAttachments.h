@@ -39,6 +39,7 @@ public:
         std::function<void()> saveRequest;           // only called while the request is being edited
         std::function<bool()> requestEditing;
         std::function<QVariant(const QString&)> requestValue;  // a column of the request row
+        std::function<bool()> requestLocked;          // approved or view-only: no file added or deleted
     };
 
     RequestAttachments(QWidget* page, ui::PopupMenu* menu, lang::LangComponent& texts, Hooks hooks);
@@ -80,6 +81,7 @@ private:
     QVariant addFile(const QString& path);
     void message(const QString& key, ui::MsgDlgType kind, const QStringList& args = {});
     bool hasCurrentRow() const;
+    bool requestLocked() const;
 
     lang::LangComponent& m_texts;
     Hooks m_hooks;

@@ -39,6 +39,9 @@ public:
     virtual db::Field& campo(const QString& name) const = 0;
     virtual db::Field* campoOpcional(const QString& name) const = 0;
     virtual bool estaEditando() const = 0;
+    // False while a stored row is being shown: the rules then check and show, and
+    // leave proposals and clearings to the moments the user changes a value.
+    virtual bool mayChangeRow() const = 0;
     // Puts the row in edit so a rule may write it.
     virtual void editRow() = 0;
     // The cost-object box open for typing or closed.

@@ -92,7 +92,7 @@ void RequestAccountRules::commitmentRule()
     if (unified()) {
         verificaContaContabil(empenho.value());
         checkAllowedAccount();
-    } else if (!m_form.accountBoxes().classification->isHidden()) {
+    } else if (!m_form.accountBoxes().classification->isHidden() && m_form.mayChangeRow()) {
         fillCostObjectFromGroup();
     }
 }
@@ -190,10 +190,16 @@ void RequestAccountRules::verificaContaContabil(const QVariant& codigoEmpenho)
     conta.paramByName(QStringLiteral("codigo_empresa"))
         .setTypedValue(m_form.campo(QStringLiteral("CODIGO_EMPRESA")).value(), db::FieldType::Float);
     conta.open();
-    if (!m_form.estaEditando())
-        m_form.editRow();
     const qint64 centroCusto = conta.isEmpty() ? 0 : conta.fieldByName(QStringLiteral("POSSUI_CENTRO_CUSTO")).asInteger();
     const qint64 objetos = conta.isEmpty() ? 0 : conta.fieldByName(QStringLiteral("POSSUI_OBJETO_CUSTO")).asInteger();
+    if (!m_form.mayChangeRow()) {
+        // A stored row shown: the controls follow the account, the row keeps what it holds.
+        setCostObjectState(centroCusto != 0 && !(centroCusto == 1 && objetos == 1)
+                           && m_form.campo(QStringLiteral("APROVADO")).asString() != QLatin1String("S"));
+        return;
+    }
+    if (!m_form.estaEditando())
+        m_form.editRow();
     if (centroCusto == 1 && objetos == 1) {
         m_form.campo(QStringLiteral("CODIGO_OBJETO_CUSTO_ORCAMENTO"))
             .setValue(conta.fieldByName(QStringLiteral("CODIGO_OBJETO_CUSTO")).value());

@@ -11,14 +11,18 @@ const QString kStockRecords = QStringLiteral(
     "  JOIN TALVO_MAT.ALMOXARIFADO A ON A.CODIGO_ALMOXARIFADO = E.CODIGO_ALMOXARIFADO\n"
     "  LEFT JOIN TALVO_MAT.ENDERECO_ALMOXARIFADO EA ON EA.ID_ENDERECO_ALMOXARIFADO = E.ID_ENDERECO_ALMOXARIFADO\n"
     "  JOIN TALVO_MAT.MATERIAL M ON M.CODIGO_MATERIAL = E.CODIGO_MATERIAL\n");
-// A material is blocked when the latest entry of its history says so; one without
-// history counts as released ('D'). Two entries of the same day: the released one
-// wins (MAX of 'B' and any other letter), so a same-day release is not undone.
+// The material rule's own test of a blocked material (IsMaterialBloqueado): the
+// latest entry of its blocking history, by id; without history, the material's
+// own SITUACAO. The list offers nothing the rule would then refuse.
 const QString kNotBlocked = QStringLiteral(
-    "   AND 'B' <>  NVL((SELECT MAX(H.TIPO) FROM TALVO_MAT.HISTORICO_BLOQUEIO_MATERIAL H\n"
+    "   AND 'B' <>  NVL((SELECT H.TIPO FROM TALVO_MAT.HISTORICO_BLOQUEIO_MATERIAL H\n"
     "                    WHERE H.CODIGO_MATERIAL = M.CODIGO_MATERIAL\n"
-    "                      AND H.DATA = (SELECT MAX(H2.DATA) FROM TALVO_MAT.HISTORICO_BLOQUEIO_MATERIAL H2\n"
-    "                                     WHERE H2.CODIGO_MATERIAL = M.CODIGO_MATERIAL)),'D')\n");
+    "                      AND H.ID_HISTORICO_BLOQUEIO_MATERIAL = (SELECT MAX(H2.ID_HISTORICO_BLOQUEIO_MATERIAL)\n"
+    "                            FROM TALVO_MAT.HISTORICO_BLOQUEIO_MATERIAL H2\n"
+    "                           WHERE H2.CODIGO_MATERIAL = M.CODIGO_MATERIAL)),\n"
+    "                   CASE WHEN EXISTS (SELECT 1 FROM TALVO_MAT.HISTORICO_BLOQUEIO_MATERIAL H3\n"
+    "                                      WHERE H3.CODIGO_MATERIAL = M.CODIGO_MATERIAL)\n"
+    "                        THEN 'D' ELSE NVL(M.SITUACAO,'D') END)\n");
 const QString kWarehouseHasStock = QStringLiteral(
     "   AND EXISTS (SELECT 1 FROM TALVO_MAT.ESTOQUE E WHERE E.CODIGO_ALMOXARIFADO = A.CODIGO_ALMOXARIFADO )");
 

@@ -30,7 +30,9 @@
 #include "ui/SpeedButton.h"
 #include "ui/TabSheet.h"
 
+#include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QScopedValueRollback>
 
 namespace {
 
@@ -133,7 +135,7 @@ void TF_Detalhe_Solicitacao_Compra_Usuario::setLocked(ui::DBEdit* box, bool lock
 
 bool TF_Detalhe_Solicitacao_Compra_Usuario::exitRulesOff() const
 {
-    return _modoOperacao == tmVisualizacao || !MainTable() || !MainTable()->isActive();
+    return m_rowLocked || _modoOperacao == tmVisualizacao || !MainTable() || !MainTable()->isActive();
 }
 
 void TF_Detalhe_Solicitacao_Compra_Usuario::atualiza_painel_estoque(double codigo_material)
@@ -170,15 +172,21 @@ void TF_Detalhe_Solicitacao_Compra_Usuario::FormCreate(QObject* Sender)
 }
 
 // The base's focus step comes after the form's own steps; a rule that fails on
-// the way skips the rest, but a view-only opening is always locked.
+// the way skips the rest. The locks of an edited row come after every step that
+// opens a box (the service order by type, a lot's line), so they always win, and
+// they and the view-only lock hold however the steps ended.
 void TF_Detalhe_Solicitacao_Compra_Usuario::FormShow(QObject* Sender)
 {
     ui::BusyCursor busy;
+    m_rowLocked = false;
     if (!MainTable() || !MainTable()->isActive()) {
         TF_DetailGrid2::FormShow(Sender);
         return;
     }
-    if (showSteps())
+    const bool shown = showSteps();
+    if (MainTable()->state() == db::DataSetState::Edit)
+        lockEditedRow();
+    if (shown)
         TF_DetailGrid2::FormShow(Sender);
     if (_modoOperacao == tmVisualizacao)
         applyViewOnly();
@@ -186,9 +194,12 @@ void TF_Detalhe_Solicitacao_Compra_Usuario::FormShow(QObject* Sender)
 
 bool TF_Detalhe_Solicitacao_Compra_Usuario::showSteps()
 {
+    const QScopedValueRollback<bool> showing(m_showingStored, !estaInserindo());
     PageControl1->setActivePage(TabGeral);
+    AdrockDBRadioGroup1->setFocusProxy(nullptr);  // its items are made anew
     AdrockDBRadioGroup1->setItems({texto(QStringLiteral("ITEM_Estoque")), texto(QStringLiteral("ITEM_AplicacaoDireta"))});
     AdrockDBRadioGroup1->refresh();
+    typeTakesTheFocus();
     lblMemoCortado->hide();
     plano_contas_unificado = GetConfiguracao(QStringLiteral("plano_contas_unificado")).toInt();
     Utiliza_Baixa_Solicit_Compra = GetConfiguracao(QStringLiteral("Utiliza_Baixa_Solicit_Compra")).toInt();
@@ -247,8 +258,18 @@ void TF_Detalhe_Solicitacao_Compra_Usuario::showExisting()
         verifica_conta_contabil(campo(QStringLiteral("CODIGO_EMPENHO")).value());
     AdrockDBRadioGroup1->setEnabled(false);
     FirstTabField = AdrockDBDateTimeEdit1;
-    if (MainTable()->state() == db::DataSetState::Edit)
-        lockEditedRow();
+}
+
+// The type is not a tab stop, but a new request starts on it: the group takes the
+// focus when asked and hands it to its checked item (arrows then change the type).
+void TF_Detalhe_Solicitacao_Compra_Usuario::typeTakesTheFocus()
+{
+    const int items = int(AdrockDBRadioGroup1->items().size());
+    for (int i = 0; i < items; ++i)
+        AdrockDBRadioGroup1->button(i)->setFocusPolicy(Qt::ClickFocus);
+    const int checked = AdrockDBRadioGroup1->itemIndex();
+    AdrockDBRadioGroup1->setFocusPolicy(Qt::ClickFocus);
+    AdrockDBRadioGroup1->setFocusProxy(items > 0 ? AdrockDBRadioGroup1->button(checked < 0 ? 0 : checked) : nullptr);
 }
 
 void TF_Detalhe_Solicitacao_Compra_Usuario::lockEditedRow()
@@ -265,12 +286,23 @@ void TF_Detalhe_Solicitacao_Compra_Usuario::lockEditedRow()
         setLocked(DBEdit1, true, true);
         b_Empresa->setEnabled(false);
     }
-    if (campo(QStringLiteral("APROVADO")).asString() == QLatin1String("S")) {
-        HabilitaControles(Panel1, false);
-        HabilitaControles(PageControl1, false);
-        B_Grava->setEnabled(false);
-        Grava1->setEnabled(false);
-    }
+    if (campo(QStringLiteral("APROVADO")).asString() == QLatin1String("S"))
+        lockApproved();
+}
+
+// Nothing changes an approved request: besides its boxes and lookups, "Novo" (which
+// saves first) is off, and the row goes back to browse, so closing has nothing to
+// ask and nothing to write.
+void TF_Detalhe_Solicitacao_Compra_Usuario::lockApproved()
+{
+    HabilitaControles(Panel1, false);
+    HabilitaControles(PageControl1, false);
+    B_Grava->setEnabled(false);
+    Grava1->setEnabled(false);
+    B_Novo->setEnabled(false);
+    Novo1->setEnabled(false);
+    m_rowLocked = true;
+    MainTable()->cancel();
 }
 
 void TF_Detalhe_Solicitacao_Compra_Usuario::layOutByChartMode()
@@ -294,7 +326,7 @@ void TF_Detalhe_Solicitacao_Compra_Usuario::serviceOrderByType()
     edtOrdemServico->setEnabled(!stock);
     btnOrdemServico->setEnabled(!stock);
     setBoxBackground(edtOrdemServico, stock ? "clBtnFace" : "clWindow");
-    if (stock && estaEditando()) {
+    if (stock && estaEditando() && mayChangeRow()) {
         campo(QStringLiteral("SEQUENCIAL_ORDEM_SERVICO")).clear();
         txtOrdemServico->clear();
     }
@@ -337,6 +369,7 @@ void TF_Detalhe_Solicitacao_Compra_Usuario::runLotLineRules()
 
 void TF_Detalhe_Solicitacao_Compra_Usuario::applyViewOnly()
 {
+    m_rowLocked = true;
     HabilitaControles(Panel1, false);
     HabilitaControles(PageControl1, false);
     B_Novo->setEnabled(false);
@@ -351,8 +384,19 @@ void TF_Detalhe_Solicitacao_Compra_Usuario::applyViewOnly()
 
 void TF_Detalhe_Solicitacao_Compra_Usuario::B_NovoClick(QObject* Sender)
 {
+    if (m_rowLocked)
+        return;
     TF_DetailGrid2::B_NovoClick(Sender);
     PageControl1->setActivePage(TabGeral);
+}
+
+// The disabled commands are the lock users see; this one holds for every other
+// way to a save (a shortcut, the attachments' save).
+void TF_Detalhe_Solicitacao_Compra_Usuario::Grava()
+{
+    if (m_rowLocked)
+        ui::abort();
+    TF_DetailGrid2::Grava();
 }
 
 void TF_Detalhe_Solicitacao_Compra_Usuario::FormClose(QObject* Sender, ui::Form::CloseAction& Action)
@@ -438,7 +482,7 @@ QVariant TF_Detalhe_Solicitacao_Compra_Usuario::lookup(const QString& sql, const
 void TF_Detalhe_Solicitacao_Compra_Usuario::takeLookup(ui::DBEdit* box, const QString& column, const QVariant& value,
                                                        void (TF_Detalhe_Solicitacao_Compra_Usuario::*rule)(QObject*))
 {
-    if (value.isNull())
+    if (value.isNull() || m_rowLocked)
         return;
     if (!estaEditando())
         MainTable()->edit();

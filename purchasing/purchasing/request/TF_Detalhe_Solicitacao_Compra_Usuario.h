@@ -144,6 +144,7 @@ public:
     void FormClose(QObject* Sender, ui::Form::CloseAction& Action) override;
     void B_NovoClick(QObject* Sender) override;
     void Novo() override;
+    void Grava() override;
     void AdrockDBRadioGroup1Click(QObject* Sender);
     void DBEdit1Exit(QObject* Sender);
     void DBEdit13Exit(QObject* Sender);
@@ -171,6 +172,10 @@ public:
     db::Field* campoOpcional(const QString& name) const override;
     bool estaInserindo() const;
     bool estaEditando() const override;  // insert or edit state
+    // False while a stored row is being shown: showing proposes and clears nothing.
+    bool mayChangeRow() const override { return !m_showingStored; }
+    // An approved request or a view-only opening: nothing on the form may change the row.
+    bool rowLocked() const { return m_rowLocked; }
     void editRow() override;
     int tipoSelecionado() const override;
     void setCostObjectOpen(bool open) override;
@@ -215,6 +220,8 @@ private:
     void unlockControls();
     void showExisting();
     void lockEditedRow();
+    void lockApproved();
+    void typeTakesTheFocus();
     void layOutByChartMode();
     void serviceOrderByType();
     void showLotLine();
@@ -233,6 +240,8 @@ private:
     void ordemServicoRule();
     void ordemServicoCaption();
 
+    bool m_showingStored = false;
+    bool m_rowLocked = false;
     std::unique_ptr<RequestAccountRules> m_accounts;
     std::unique_ptr<RequestAttachments> m_anexos;
     struct Prefill {

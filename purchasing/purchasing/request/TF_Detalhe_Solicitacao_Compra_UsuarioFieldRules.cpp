@@ -112,7 +112,8 @@ void TF_Detalhe_Solicitacao_Compra_Usuario::materialRule()
     QVariant familia, grupo;
     materialExists(familia, grupo);
     materialPermission();
-    m_accounts->proposeForMaterial(familia, grupo);
+    if (mayChangeRow())
+        m_accounts->proposeForMaterial(familia, grupo);
     m_accounts->costObjectRule();
     copyMaterialNames(true);
     atualiza_painel_estoque(material.asFloat());

@@ -39,14 +39,19 @@
 
 namespace {
 
+// The sizes of the columns the boxes edit: a box never takes more than its column
+// holds, whatever the caller's query says of the column (a view may say nothing).
 constexpr int kObservacaoMax = 1024;
 constexpr int kUsoInternoMax = 250;
+constexpr int kMarcaMax = 60;
+constexpr int kCodeDigits = 9;
+constexpr int kYearDigits = 4;
 
-// Codes are whole numbers of at most nine digits: letters, signs, line breaks and
-// numbers the columns cannot hold never reach the field (nor the database).
-QValidator* codeValidator(QObject* parent)
+// Codes are whole numbers: letters, signs, line breaks and numbers the columns
+// cannot hold never reach the field (nor the database).
+QValidator* codeValidator(QObject* parent, int digits = kCodeDigits)
 {
-    return new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,9}")), parent);
+    return new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,%1}").arg(digits)), parent);
 }
 
 QValidator* quantityValidator(QObject* parent)
@@ -279,6 +284,7 @@ void TF_Detalhe_Solicitacao_Compra_Usuario::buildAttachments()
     };
     hooks.requestEditing = [this] { return estaEditando(); };
     hooks.requestValue = [this](const QString& column) { return campo(column).value(); };
+    hooks.requestLocked = [this] { return rowLocked(); };
     m_anexos = std::make_unique<RequestAttachments>(TabAnexos, PopupMenu2, *siLang_F_Detalhe_Solicitacao_Compra_Usuario,
                                                     std::move(hooks));
 }
@@ -312,9 +318,11 @@ void TF_Detalhe_Solicitacao_Compra_Usuario::bindData()
     DBText1->bind(ds, QStringLiteral("DESCRICAO_EMPENHO"));
     DBEdit12->bind(ds, QStringLiteral("CODIGO_OBJETO_CUSTO_ORCAMENTO"));
     DBText4->bind(ds, QStringLiteral("DESC_OBJETO_CUSTO_ORCAMENTO"));
-    for (ui::DBEdit* code : {DBEdit1, DBEdit8, DBEdit7, DBEdit13, DBEdit2, DBEdit11, edtOrdemServico, DBEdit14, DBEdit12})
+    for (ui::DBEdit* code : {DBEdit1, DBEdit7, DBEdit13, DBEdit2, DBEdit11, edtOrdemServico, DBEdit14, DBEdit12})
         code->setValidator(codeValidator(code));
+    DBEdit8->setValidator(codeValidator(DBEdit8, kYearDigits));
     DBEdit3->setValidator(quantityValidator(DBEdit3));
+    DBEdit5->setMaxLength(kMarcaMax);
 }
 
 void TF_Detalhe_Solicitacao_Compra_Usuario::bindF3(ui::DBEdit* box, ui::SpeedButton* button)
