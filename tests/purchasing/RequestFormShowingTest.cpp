@@ -121,25 +121,17 @@ INSTANTIATE_TEST_SUITE_P(
 
 // --- the locks win ------------------------------------------------------------------------
 
-struct ProcessCase {
-    const char* name;
-    const char* origin;
-    const char* condition;
-};
-
-class ProcessLock : public RequestFormShowing, public ::testing::WithParamInterface<ProcessCase> {};
-
-// The lot-line step of the showing used to open the quantity again.
-TEST_P(ProcessLock, KeepsMaterialAndQuantityFixedWhateverTheOrigin)
+// The lot-line step of the showing used to open the quantity of a line that a
+// purchase process had taken (the single request's case is in RequestFormTest).
+TEST_F(RequestFormShowing, ALotLineInAPurchaseProcessKeepsMaterialAndQuantityFixed)
 {
-    const ProcessCase& c = GetParam();
-    const auto key = requestWhere(QString::fromLatin1(c.condition));
+    const auto key = requestWhere(QString::fromLatin1(kAcceptedStockLine));
     ASSERT_GT(key.second, 0);
     suite.execNative(QStringLiteral("update talvo_mat__solicitacao_compra set ano_processo = ?1, numero_processo = 9001"
                                     " where ano_solicitacao = ?1 and numero_solicitacao = ?2"),
                      {key.first, key.second});
     openRequest(key.first, key.second);
-    form->vOrigem = QString::fromLatin1(c.origin);
+    form->vOrigem = QStringLiteral("L");
     withRequest([&](Form& f) {
         EXPECT_FALSE(f.DBEdit3->isEnabled());
         EXPECT_FALSE(f.DBEdit2->isEnabled());
@@ -147,14 +139,6 @@ TEST_P(ProcessLock, KeepsMaterialAndQuantityFixedWhateverTheOrigin)
         EXPECT_TRUE(f.DBEdit5->isEnabled());
     });
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    RequestForm, ProcessLock,
-    ::testing::Values(ProcessCase{"SingleRequest", "P",
-                                  "s.id_solicitacao_lote is null and ifnull(s.aprovado, 'P') <> 'S'"
-                                  " and s.codigo_empresa = 1"},
-                      ProcessCase{"LotLine", "L", kAcceptedStockLine}),
-    [](const auto& info) { return std::string(info.param.name); });
 
 // The demo's approved direct-application request without service order: the
 // service-order step of the showing opened its lookup again, "Novo" saved, and
