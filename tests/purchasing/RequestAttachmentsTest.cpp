@@ -505,7 +505,7 @@ TEST_F(RequestAttachmentsTest, ButtonsHintsAndTheGridsMenu)
     EXPECT_EQ(lastText(driver), QStringLiteral("Deseja excluir o arquivo?"));
 }
 
-struct LanguageCase {
+struct AttachmentLanguageCase {
     const char* name;
     int language;
     const char* hint;
@@ -513,11 +513,11 @@ struct LanguageCase {
     const char* question;
 };
 
-class AttachmentLanguage : public RequestAttachmentsTest, public ::testing::WithParamInterface<LanguageCase> {};
+class AttachmentLanguage : public RequestAttachmentsTest, public ::testing::WithParamInterface<AttachmentLanguageCase> {};
 
 TEST_P(AttachmentLanguage, HintsTitlesAndQuestion)
 {
-    const LanguageCase& c = GetParam();
+    const AttachmentLanguageCase& c = GetParam();
     openEditable(true);
     setLanguage(c.language);
     withRequest([&](Form& f) {
@@ -531,8 +531,8 @@ TEST_P(AttachmentLanguage, HintsTitlesAndQuestion)
 
 INSTANTIATE_TEST_SUITE_P(
     RequestAttachments, AttachmentLanguage,
-    ::testing::Values(LanguageCase{"Spanish", 2, "Agrega Anexo", "Envía al Proveedor", "¿Desea borrar el archivo?"},
-                      LanguageCase{"English", 3, "Adds an attachment", "Send to Supplier", "Delete the file?"}),
+    ::testing::Values(AttachmentLanguageCase{"Spanish", 2, "Agrega Anexo", "Envía al Proveedor", "¿Desea borrar el archivo?"},
+                      AttachmentLanguageCase{"English", 3, "Adds an attachment", "Send to Supplier", "Delete the file?"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RequestAttachmentsTest, AnApprovedRequestLocksThePage)
