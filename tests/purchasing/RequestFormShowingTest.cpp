@@ -14,6 +14,7 @@
 #include "ui/SpeedButton.h"
 
 #include <QAbstractButton>
+#include <QPointer>
 #include <QTest>
 
 namespace {
@@ -168,26 +169,28 @@ TEST_F(RequestFormShowing, AnApprovedRequestCannotBeChangedByAnyKeyButtonOrLooku
     };
     withRequest([&](Form& f) {
         ASSERT_TRUE(test::UiDriver::activate(&f));
-        for (QWidget* box : f.tabOrder()) {
-            box->setFocus();
-            test::UiDriver::settle();
-            QWidget* now = test::UiDriver::focused();
-            if (now != box && !box->isAncestorOf(now))
-                continue;
-            armLookup();
-            test::UiDriver::press(Qt::Key_F3);
-            QTest::keyClicks(test::UiDriver::focused(), QStringLiteral("1"));
-            test::UiDriver::press(Qt::Key_Tab);
-            test::UiDriver::settle();
-        }
         for (ui::TabSheet* page : {f.TabGeral, f.TabAnexos}) {
             f.PageControl1->setActivePage(page);
             test::UiDriver::settle();
-            for (QAbstractButton* button : f.findChildren<QAbstractButton*>()) {
-                if (button == f.B_Sair || !button->isVisible())
+            // A click may make items anew (the type's, at a showing): only live ones.
+            QList<QPointer<QAbstractButton>> buttons;
+            for (QAbstractButton* button : f.findChildren<QAbstractButton*>())
+                buttons << button;
+            for (const QPointer<QAbstractButton>& button : buttons) {
+                if (!button || button == f.B_Sair || !button->isVisible())
                     continue;
                 armLookup();
                 QTest::mouseClick(button, Qt::LeftButton);
+                test::UiDriver::settle();
+            }
+        }
+        // Each box as a user reaches it: clicked into, F3, a digit, Tab.
+        for (QWidget* box : f.tabOrder()) {
+            box->setFocus();
+            test::UiDriver::settle();
+            armLookup();
+            for (const Qt::Key key : {Qt::Key_F3, Qt::Key_1, Qt::Key_Tab}) {
+                test::UiDriver::press(key);
                 test::UiDriver::settle();
             }
         }
