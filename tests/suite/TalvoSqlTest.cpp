@@ -1,5 +1,6 @@
 // The console, run as a program: demo creation, statements as arguments and on
 // standard input, the output format and the exit status.
+#include <QFile>
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -144,3 +145,13 @@ TEST_F(TalvoSqlTest, DemoIsNotWrittenOverAnExistingDatabase)
 }
 
 } // namespace
+
+// The demo file holds the users and the role's digest: like the host's first start,
+// the console makes it its owner's alone, whatever the umask.
+TEST_F(TalvoSqlTest, CreatesTheDemoReadableByItsOwnerOnly)
+{
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+                                            | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    EXPECT_EQ(QFile::permissions(s_demo) & others, QFileDevice::Permissions());
+    EXPECT_TRUE(QFile::permissions(s_demo) & QFileDevice::ReadOwner);
+}
