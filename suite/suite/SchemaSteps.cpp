@@ -12,7 +12,7 @@ SchemaSteps SchemaSteps::program()
     // is a new entry here (and TALVO_SCHEMA_VERSION one higher), never an edit of
     // the scripts alone: databases made before it get it only from a step.
     static_assert(TALVO_SCHEMA_VERSION == 1, "each schema version after 1 needs its step here");
-    return SchemaSteps({});
+    return SchemaSteps();
 }
 
 SchemaSteps::SchemaSteps(const QList<SchemaStep>& steps) : m_steps(steps)

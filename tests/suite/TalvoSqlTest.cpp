@@ -155,3 +155,19 @@ TEST_F(TalvoSqlTest, CreatesTheDemoReadableByItsOwnerOnly)
     EXPECT_EQ(QFile::permissions(s_demo) & others, QFileDevice::Permissions());
     EXPECT_TRUE(QFile::permissions(s_demo) & QFileDevice::ReadOwner);
 }
+
+// The console opens a database of another schema version, as an administrator looks
+// inside one, and says that the version is not its own.
+TEST_F(TalvoSqlTest, WarnsOfAnotherSchemaVersionAndGoesOn)
+{
+    const QString copy = s_dir->filePath(QStringLiteral("other-version.db"));
+    ASSERT_TRUE(QFile::copy(s_demo, copy));
+    const QStringList asTalvoOnCopy{QStringLiteral("--user"), QStringLiteral("TALVO"), copy};
+    const ConsoleRun changed = run(asTalvoOnCopy + QStringList{QStringLiteral("update talvo.versao_esquema set versao = 9")});
+    ASSERT_EQ(changed.exitCode, 0) << changed.err.toStdString();
+    const ConsoleRun read = run(asTalvoOnCopy + QStringList{QStringLiteral("select versao from talvo.versao_esquema")});
+    EXPECT_EQ(read.exitCode, 0) << read.err.toStdString();
+    EXPECT_EQ(read.out.value(1), QStringLiteral("9"));
+    EXPECT_TRUE(read.err.contains(QStringLiteral("Aviso: O banco de dados %1 tem a versão 9 do esquema").arg(copy)))
+        << read.err.toStdString();
+}
