@@ -52,9 +52,9 @@ QString ScratchTarget::unavailable()
     return forServer() && TestServer::address().isEmpty() ? QStringLiteral("no test server") : QString();
 }
 
-ScratchTarget::ScratchTarget()
+ScratchTarget::ScratchTarget(Backend backend)
 {
-    if (!forServer()) {
+    if (backend == Backend::File || !forServer()) {
         m_target.name = m_folder.filePath(QStringLiteral("suite.db"));
         return;
     }

@@ -17,7 +17,8 @@ class Database;
 // machine's log-in settings reaches the programs the test runs.
 class ScratchTarget {
 public:
-    ScratchTarget();
+    enum class Backend { OfTheRun, File };
+    explicit ScratchTarget(Backend backend = Backend::OfTheRun);
     ~ScratchTarget();
     ScratchTarget(const ScratchTarget&) = delete;
     ScratchTarget& operator=(const ScratchTarget&) = delete;

@@ -13,6 +13,7 @@
 
 #include "db/ConnectionSettings.h"
 #include "db/Database.h"
+#include "db/DbError.h"
 #include "db/Exception.h"
 #include "db/sqlite/SqliteConnection.h"
 
@@ -118,17 +119,22 @@ std::unique_ptr<db::Database> AdminCommands::openSuite()
         QStringLiteral("talvo_admin_%1").arg(QUuid::createUuid().toString(QUuid::Id128)));
     m_target.configure(*database);
     database->open();
+    const QString notSuite = SuiteTexts::pick("%1 não é um banco da suíte; nada foi alterado.",
+                                              "%1 no es una base de la suite; no se cambió nada.",
+                                              "%1 is not a suite database; nothing was changed.")
+                                 .arg(m_target.name);
     if (auto* file = dynamic_cast<db::SqliteConnection*>(&database->native())) {
-        if (suite::SuiteInstaller::isSuiteDatabase(file->raw())) {
-            suite::SuiteInstaller::registerSchemas(*file);
-            suite::SuiteInstaller::registerServerSide(*file);
+        try {
+            if (!suite::SuiteInstaller::isSuiteDatabase(file->raw()))
+                throw db::Exception(notSuite);
+        } catch (const db::DbError& error) {  // not SQLite at all
+            throw db::Exception(notSuite + QStringLiteral(" (") + error.message() + QLatin1Char(')'));
         }
+        suite::SuiteInstaller::registerSchemas(*file);
+        suite::SuiteInstaller::registerServerSide(*file);
     }
     if (suite::SchemaCatalog::columns(*database).isEmpty())
-        throw db::Exception(SuiteTexts::pick("%1 não é um banco da suíte; nada foi alterado.",
-                                             "%1 no es una base de la suite; no se cambió nada.",
-                                             "%1 is not a suite database; nothing was changed.")
-                                .arg(m_target.name));
+        throw db::Exception(notSuite);
     return database;
 }
 
