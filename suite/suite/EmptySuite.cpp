@@ -111,6 +111,7 @@ void EmptySuite::createFile(const QString& path) const
         SuiteSchema::createTables(connection.raw());
         SuiteSchema::createTriggers(connection.raw());
         SuiteInstaller::registerSchemas(connection);
+        SuiteInstaller::registerServerSide(connection);  // the steps' changes may fire the suite's triggers
         SuiteSchema::createSequences(connection, {});
         insertRows(database);
         SchemaUpgrade::applySteps(database, m_steps, 1);

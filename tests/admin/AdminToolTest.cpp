@@ -150,7 +150,7 @@ TEST_F(AdminToolTest, UpgradeRecordsVersionOneOfAnOlderDatabaseAndThenHasNothing
 TEST_F(AdminToolTest, ANewerDatabaseIsRefusedByTheToolAndTheHost)
 {
     ASSERT_EQ(createEmpty().exitCode, 0);
-    m_target->execNative(QStringLiteral("UPDATE %1 SET versao = 9").arg(table(QStringLiteral("talvo.versao_esquema"))));
+    suite::EngineSql::exec(*m_target->open(), QStringLiteral("update talvo.versao_esquema set versao = 9"));
 
     const AdminRun upgraded = admin({QStringLiteral("upgrade"), m_target->name()});
     EXPECT_EQ(upgraded.exitCode, 1);
