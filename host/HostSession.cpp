@@ -103,7 +103,12 @@ void HostSession::open()
     // A database of another schema version is refused before the module sees it;
     // only talvo-admin changes a schema.
     suite::SuiteTexts::setLanguage(m_options.language);
-    suite::SchemaVersion::require(m_database, TALVO_SCHEMA_VERSION, path);
+    try {
+        suite::SchemaVersion::require(m_database, TALVO_SCHEMA_VERSION, path);
+    } catch (...) {
+        m_database.close();
+        throw;
+    }
 }
 
 void HostSession::prepareSession()

@@ -143,11 +143,22 @@ void EmptySuite::createOnServer(const SuiteTarget& target) const
                                              "La base %1 ya tiene la suite (o parte de ella); no se creó nada.",
                                              "The database %1 already holds the suite (or part of it); nothing was created.")
                                 .arg(target.name));
-    PostgresSuite::install(target.server());
-    insertRows(database);
-    SchemaUpgrade::applySteps(database, m_steps, 1);
-    PostgresSuite::storeRolePassword(database, QStringLiteral("TALVO_USER"), m_options.rolePassword);
-    PostgresSuite::synchronizeUsers(database);
+    // Each script runs in a transaction of its own (psql): one that fails after others
+    // leaves part of the suite, which the administrator is told to drop.
+    try {
+        PostgresSuite::install(target.server());
+        insertRows(database);
+        SchemaUpgrade::applySteps(database, m_steps, 1);
+        PostgresSuite::storeRolePassword(database, QStringLiteral("TALVO_USER"), m_options.rolePassword);
+        PostgresSuite::synchronizeUsers(database);
+    } catch (const db::Exception& error) {
+        throw db::Exception(error.message() + QLatin1Char('\n')
+                            + SuiteTexts::pick("O banco %1 ficou incompleto: apague-o e crie-o de novo, vazio, antes de repetir.",
+                                               "La base %1 quedó incompleta: bórrela y créela de nuevo, vacía, antes de repetir.",
+                                               "The database %1 was left incomplete: drop it and create it again, empty, "
+                                               "before trying again.")
+                                  .arg(target.name));
+    }
 }
 
 } // namespace suite
