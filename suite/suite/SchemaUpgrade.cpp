@@ -17,6 +17,7 @@
 #include "db/sqlite/SqliteConnection.h"
 
 #include <QDateTime>
+#include <QFile>
 
 namespace suite {
 
@@ -126,9 +127,16 @@ void SchemaUpgrade::backUp(const QString& file, int version)
                    .arg(version)
                    .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")));
     PrivateFile::create(m_backup);
-    RawQuery copy(connection.raw(), QStringLiteral("VACUUM INTO ?1"));
-    copy.bind(1, m_backup);
-    copy.run();
+    try {
+        RawQuery copy(connection.raw(), QStringLiteral("VACUUM INTO ?1"));
+        copy.bind(1, m_backup);
+        copy.run();
+    } catch (...) {
+        // A copy cut short (a full disk) is no copy: nothing is changed without one.
+        QFile::remove(m_backup);
+        m_backup.clear();
+        throw;
+    }
 }
 
 } // namespace suite
