@@ -31,7 +31,7 @@ public:
     // The database's version as the upgrade sees it (refuses as described above).
     int currentVersion();
     // Runs the missing steps; returns what it did, one line per change, for the
-    // administrator. backupFolderFile: the embedded file to copy first (empty on a server).
+    // administrator. embeddedFile: the file to copy first (empty on a server).
     QStringList run(const QString& embeddedFile, const Progress& progress = {});
     // The copy the upgrade made (empty when it made none).
     QString backupFile() const { return m_backup; }

@@ -191,6 +191,8 @@ TEST_F(AdminToolTest, CheckNamesSequencesBehindAndUnreadableReports)
     ASSERT_EQ(createEmpty().exitCode, 0);
     {
         const auto database = m_target->open();
+        // On the server the owner is also the suite's administrator, whose writes need the role.
+        suite::EngineSql::exec(*database, QStringLiteral("SET ROLE TALVO_USER"));
         suite::EngineSql::exec(*database,
                                QStringLiteral("insert into talvo_mat.solicitacao_lote (id_solicitacao_lote, codigo_empresa,"
                                               " data_solicitacao, descricao, relatorio_aprovacao)"

@@ -120,7 +120,7 @@ TEST(CatalogParity, BothBackendsHoldTheSameColumnsAndIndexes)
 {
     if (!ScratchTarget::forServer() || !ScratchTarget::unavailable().isEmpty())
         GTEST_SKIP() << "compares the file with the test server (postgresql.*)";
-    const suite::EmptySuite suite({.companyCode = 1, .companyName = QStringLiteral("X"), .adminUser = QStringLiteral("TALVO")});
+    const suite::EmptySuite suite({.companyCode = 1, .companyName = QStringLiteral("X"), .adminUser = QStringLiteral("TALVO"), .rolePassword = {}});
     ScratchTarget server;
     suite.createOnServer(server.target());
     ScratchTarget file(ScratchTarget::Backend::File);

@@ -81,7 +81,7 @@ TEST_F(SchemaUpgradeTest, TheUpgradedDatabaseEqualsAFreshVersionTwoAndKeepsEvery
     }
 
     ScratchTarget fresh;
-    suite::EmptySuite suite({.companyCode = 1, .companyName = QStringLiteral("X"), .adminUser = QStringLiteral("TALVO")});
+    suite::EmptySuite suite({.companyCode = 1, .companyName = QStringLiteral("X"), .adminUser = QStringLiteral("TALVO"), .rolePassword = {}});
     suite.setSchema(versionTwo());
     if (fresh.onServer())
         suite.createOnServer(fresh.target());

@@ -2,14 +2,12 @@
 
 #include "suite/SuiteTarget.h"
 
+#include "db/Database.h"
+
 #include <QProcessEnvironment>
 #include <QString>
 #include <QTemporaryDir>
 #include <memory>
-
-namespace db {
-class Database;
-}
 
 // One test's administration target on the backend the run is for: a file name in a
 // temporary folder (nothing made yet), or an empty database of its own on the test
