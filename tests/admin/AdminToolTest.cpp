@@ -82,6 +82,18 @@ TEST_F(AdminToolTest, CreatesAnEmptySuiteThatChecksWellAndOpensInTheHost)
     EXPECT_TRUE(host.out.contains(QStringLiteral("screen closed"))) << host.out.toStdString();
 }
 
+// The demo keeps its place beside the empty suite, and its data (lots, requests,
+// attachments, sequences after the keys) checks well.
+TEST_F(AdminToolTest, CreatesTheDemoThatChecksWell)
+{
+    const AdminRun created = admin({QStringLiteral("create"), m_target->name(), QStringLiteral("--demo")});
+    ASSERT_EQ(created.exitCode, 0) << created.err.toStdString();
+    EXPECT_TRUE(created.out.contains(QStringLiteral("1000 solicitações"))) << created.out.toStdString();
+    EXPECT_EQ(count(QStringLiteral("talvo.versao_esquema"), QStringLiteral("versao = 1")), 1);
+    const AdminRun checked = admin({QStringLiteral("check"), m_target->name()});
+    EXPECT_EQ(checked.exitCode, 0) << checked.out.toStdString() << checked.err.toStdString();
+}
+
 struct Refusal {
     const char* name;
     QStringList arguments;  // after "create TARGET"
