@@ -63,20 +63,20 @@ int AdminCommands::create()
     options.companyCode = m_args.companyCode;
     options.companyName = m_args.companyName;
     options.adminUser = m_args.adminUser;
-    const suite::EmptySuite suite(options);
-    const QStringList problems = suite.problems();
+    // Every fault of the options first, before the role password is even looked at.
+    const QStringList problems = suite::EmptySuite(options).problems();
     if (!problems.isEmpty()) {
         m_err << problems.join(QLatin1Char('\n')) << '\n';
         return 1;
     }
     options.rolePassword = rolePassword();
-    suite::EmptySuite withPassword(options);
+    const suite::EmptySuite suite(options);
     ProgressBar progress;
     progress.show(0, 1, SuiteTexts::pick("criando", "creando", "creating"));
     if (m_target.onServer)
-        withPassword.createOnServer(m_target);
+        suite.createOnServer(m_target);
     else
-        withPassword.createFile(m_target.name);
+        suite.createFile(m_target.name);
     progress.finish();
     m_out << SuiteTexts::pick("Suíte criada: %1 (empresa %2 %3, administrador %4, versão %5 do esquema)\n",
                               "Suite creada: %1 (empresa %2 %3, administrador %4, versión %5 del esquema)\n",
