@@ -29,7 +29,9 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "TALVO suite: purchase requests module and
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "The purchase-request module of the TALVO corporate management suite:
 the screens in which employees ask purchasing for materials, one request at a
 time or as the lines of a lot. It ships the suite's host program (talvo-host),
-the module, and the administrators' SQL console (talvo-sql). Without a
+the module, the administration tool (talvo-admin: a company's empty suite,
+schema upgrades, a health check) and the administrators' SQL console
+(talvo-sql). Without a
 configured database server the host starts on an embedded demo database
 created in the user's data folder.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
