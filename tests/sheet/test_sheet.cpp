@@ -78,6 +78,8 @@ TEST(SheetCsv, TokenizesAsBrazilianSpreadsheetsWrite)
         {"empty fields", "a;b;c\n;;\n", TextEncoding::Utf8, ';', {"1:a|b|c", "2:||"}},
         {"formula guard removed, user's apostrophe kept", "a;b;c\n'=1+1;'abc;''-x\n",
          TextEncoding::Utf8, ';', {"1:a|b|c", "2:=1+1|'abc|'-x"}},
+        {"utf8 character split between two read chunks", "a\n" + QString(70000, u'ç').toUtf8() + '\n',
+         TextEncoding::Utf8, ';', {"1:a", "2:" + QString(70000, u'ç')}},
         {"empty file", "", TextEncoding::Utf8, ';', {}},
         {"BOM only", "\xEF\xBB\xBF", TextEncoding::Utf8, ';', {}},
     };
@@ -350,6 +352,8 @@ TEST(SheetXlsx, FlagsFormulasAndMergedCellsAndReadsCustomDates)
     workbook_add_worksheet(wb, "Mais");
     lxw_format* custom = workbook_add_format(wb);
     format_set_num_format(custom, "[$-416]d \"de\" mmmm \"de\" yyyy");
+    lxw_format* bold = workbook_add_format(wb);
+    format_set_bold(bold);
     lxw_format* money = workbook_add_format(wb);
     format_set_num_format(money, "#,##0.00");
     worksheet_write_string(ws, 0, 0, "Material", nullptr);
@@ -357,7 +361,7 @@ TEST(SheetXlsx, FlagsFormulasAndMergedCellsAndReadsCustomDates)
     worksheet_write_formula_num(ws, 1, 1, "=A2*2", nullptr, 6);
     worksheet_write_formula_str(ws, 1, 2, "=\"a\"&\"b\"", nullptr, "ab");
     worksheet_write_number(ws, 1, 3, 46022, custom);
-    worksheet_merge_range(ws, 2, 0, 3, 1, "Junto", nullptr);
+    worksheet_merge_range(ws, 2, 0, 3, 1, "Junto", bold);
     worksheet_write_string(ws, 4, 2, "sozinho", nullptr);
     ASSERT_EQ(workbook_close(wb), LXW_NO_ERROR);
 

@@ -2,13 +2,48 @@
 
 #include "sheet/FormulaText.h"
 
-#include <QStringDecoder>
+#include <cstring>
 
 namespace sheet {
 
 namespace {
 
 constexpr qint64 kChunk = 64 * 1024;
+
+// Whether `chunk` goes on a valid UTF-8 text; `pending` carries a character cut by
+// the chunk's end. Windows-1252 text almost never passes: an accented letter is a lone
+// byte above 0x7F followed by a plain one.
+bool continuesUtf8(const QByteArray& chunk, int& pending)
+{
+    for (const char ch : chunk) {
+        const auto b = static_cast<unsigned char>(ch);
+        if (pending > 0) {
+            if ((b & 0xC0) != 0x80)
+                return false;
+            --pending;
+        } else if (b >= 0xC2 && b <= 0xDF) {
+            pending = 1;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            pending = 2;
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            pending = 3;
+        } else if (b >= 0x80) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// How many bytes from `from` come before the first of `stops` or the buffer's end.
+qsizetype spanUntil(const QByteArray& buffer, qsizetype from, const char* stops)
+{
+    const char* begin = buffer.constData() + from;
+    const char* end = buffer.constData() + buffer.size();
+    const char* p = begin;
+    while (p < end && !std::strchr(stops, *p))
+        ++p;
+    return p - begin;
+}
 
 } // namespace
 
@@ -36,20 +71,17 @@ bool CsvReader::detectEncoding()
         return fail(Reason::NotASpreadsheet);
     if (head.startsWith("\xEF\xBB\xBF"))
         m_dataStart = 3;
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    int pending = 0;   // continuation bytes still owed, carried across chunks
     while (!m_device->atEnd()) {
         const QByteArray chunk = m_device->read(kChunk);
         if (chunk.isEmpty())
             break;
-        (void)utf8.decode(chunk);
-        if (utf8.hasError()) {
+        if (!continuesUtf8(chunk, pending)) {
             m_encoding = TextEncoding::Windows1252;
             return true;
         }
     }
-    // A sequence cut off by the end of the file is an error only once the input ends.
-    (void)utf8.decode(QByteArrayView());
-    m_encoding = utf8.hasError() ? TextEncoding::Windows1252 : TextEncoding::Utf8;
+    m_encoding = pending == 0 ? TextEncoding::Utf8 : TextEncoding::Windows1252;
     return true;
 }
 
@@ -91,6 +123,15 @@ int CsvReader::takeByte()
     return c;
 }
 
+void CsvReader::appendSpan(QByteArray& field, const char* stops)
+{
+    if (peekByte() < 0)
+        return;
+    const qsizetype n = spanUntil(m_buffer, m_pos, stops);
+    field.append(m_buffer.constData() + m_pos, n);
+    m_pos += n;
+}
+
 void CsvReader::takeLineBreak(int c)
 {
     // \r\n, \n and a lone \r each end one line.
@@ -102,7 +143,9 @@ void CsvReader::takeLineBreak(int c)
 bool CsvReader::readQuoted(QByteArray& field)
 {
     const qint64 startLine = m_line;
+    const char stops[] = {'"', '\r', '\n', '\0'};
     for (;;) {
+        appendSpan(field, stops);
         const int c = takeByte();
         if (c < 0)
             return fail(Reason::DamagedFile, QString::number(startLine));
@@ -131,7 +174,9 @@ bool CsvReader::readField(QByteArray& field, bool& endOfRow)
             return false;
     }
     // Text after a closing quote is kept as it is, as spreadsheets do.
+    const char stops[] = {m_separator, '\r', '\n', '\0'};
     for (;;) {
+        appendSpan(field, stops);
         const int c = takeByte();
         if (c < 0) {
             endOfRow = true;

@@ -36,6 +36,7 @@ private:
     int takeByte();
     bool readField(QByteArray& field, bool& endOfRow);
     bool readQuoted(QByteArray& field);
+    void appendSpan(QByteArray& field, const char* stops);
     void takeLineBreak(int c);
     Cell makeCell(const QByteArray& field) const;
 

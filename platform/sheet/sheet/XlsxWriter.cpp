@@ -39,6 +39,9 @@ XlsxWriter::XlsxWriter(const QString& path, Options options)
     }
     m_temporary = reserve.fileName();
     reserve.close();
+    // A temporary file is private; the export is an ordinary file of the user's.
+    QFile::setPermissions(m_temporary, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup
+                                           | QFile::ReadOther);
     lxw_workbook_options opts{};
     opts.constant_memory = options.constantMemory ? LXW_TRUE : LXW_FALSE;
     m_workbook = workbook_new_opt(QFile::encodeName(m_temporary).constData(), &opts);
