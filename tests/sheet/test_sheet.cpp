@@ -176,8 +176,9 @@ TEST(SheetValues, Decimals)
         SCOPED_TRACE(c.text);
         const auto parsed = ValueParser::decimal(textCell(c.text));
         EXPECT_EQ(parsed.reason, c.reason);
-        if (parsed.ok())
+        if (parsed.ok()) {
             EXPECT_DOUBLE_EQ(parsed.value, c.value);
+        }
     }
     Cell number;
     number.kind = CellKind::Number;
