@@ -38,7 +38,8 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Qt's offscreen and X11 platform plug-ins are not libraries the programs link.
+# Libraries the programs link (Qt, SQLite, libxlsxwriter and minizip for talvo_sheet)
+# come from dpkg-shlibdeps; Qt's offscreen and X11 platform plug-ins are not linked.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)
