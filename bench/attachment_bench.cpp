@@ -10,8 +10,8 @@
 // the process held before it, over the file's size (goal: about 2 at most). The
 // peak is the kernel's high-water mark of resident memory, reset before each step
 // (/proc/self/clear_refs), so it sees every buffer the step held at any moment.
-#include "purchasing/AttachmentStore.h"
-#include "purchasing/AttachmentViewFolder.h"
+#include "purchasing/attachments/AttachmentStore.h"
+#include "purchasing/attachments/AttachmentViewFolder.h"
 #include "suite/DemoGenerator.h"
 
 #include "db/Database.h"

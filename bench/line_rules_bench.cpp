@@ -5,9 +5,9 @@
 // rows by index, so the larger database should cost at most 1.5 times as much
 // and a save should run at most 30 statements. Prints both times, the ratio and
 // the statements of one save.
-#include "purchasing/LotLineRules.h"
-#include "purchasing/LotLineSql.h"
-#include "purchasing/TF_Detalhe_Solicitacao_Compra_Usuario.h"
+#include "purchasing/linerules/LotLineRules.h"
+#include "purchasing/lotdetail/LotLineSql.h"
+#include "purchasing/request/TF_Detalhe_Solicitacao_Compra_Usuario.h"
 #include "suite/DemoGenerator.h"
 #include "suite/SuiteInstaller.h"
 

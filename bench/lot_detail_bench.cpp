@@ -8,11 +8,11 @@
 //
 // The ratios compare CPU times: the machines it runs on are often shared, and the
 // work measured runs on the one thread.
-#include "purchasing/LotDetailSql.h"
-#include "purchasing/LotLineSql.h"
-#include "purchasing/RelatorioFechamento.h"
-#include "purchasing/TF_SolicitacaoCompraLote.h"
-#include "purchasing/TF_SolicitacaoCompraLoteDetalhe.h"
+#include "purchasing/lotdetail/LotDetailSql.h"
+#include "purchasing/lotdetail/LotLineSql.h"
+#include "purchasing/lotdetail/RelatorioFechamento.h"
+#include "purchasing/lotlist/TF_SolicitacaoCompraLote.h"
+#include "purchasing/lotdetail/TF_SolicitacaoCompraLoteDetalhe.h"
 #include "suite/DemoGenerator.h"
 #include "suite/SuiteInstaller.h"
 

@@ -13,8 +13,8 @@
 //
 // The ratios compare CPU times: the machines it runs on are often shared, and the
 // work measured runs on the one thread.
-#include "purchasing/SolicitacaoCompraLoteSql.h"
-#include "purchasing/TF_SolicitacaoCompraLote.h"
+#include "purchasing/lotlist/SolicitacaoCompraLoteSql.h"
+#include "purchasing/lotlist/TF_SolicitacaoCompraLote.h"
 #include "suite/DemoGenerator.h"
 #include "suite/SuiteInstaller.h"
 

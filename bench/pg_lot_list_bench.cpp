@@ -18,7 +18,7 @@
 #include "BenchServer.h"
 #include "RatioReporter.h"
 
-#include "purchasing/SolicitacaoCompraLoteSql.h"
+#include "purchasing/lotlist/SolicitacaoCompraLoteSql.h"
 #include "suite/DemoGenerator.h"
 #include "suite/DemoTransfer.h"
 #include "suite/PostgresSuite.h"

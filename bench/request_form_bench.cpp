@@ -9,8 +9,8 @@
 // statement it runs should find its rows by index, so the larger database costs
 // at most 1.5 times as much. Prints both times, the ratio and the number of
 // statements one exit runs.
-#include "purchasing/RequestStatements.h"
-#include "purchasing/TF_Detalhe_Solicitacao_Compra_Usuario.h"
+#include "purchasing/request/RequestStatements.h"
+#include "purchasing/request/TF_Detalhe_Solicitacao_Compra_Usuario.h"
 #include "suite/DemoGenerator.h"
 #include "suite/SuiteInstaller.h"
 

@@ -12,7 +12,7 @@
 #include "framework/TF_PesquisaGlobal.h"
 #include "framework/TF_PesquisaGlobal2.h"
 #include "framework/TF_PesquisaGlobal5.h"
-#include "purchasing/TF_SolicitacaoCompraLote.h"
+#include "purchasing/lotlist/TF_SolicitacaoCompraLote.h"
 #include "shared/Globals.h"
 #include "shared/TF_Erro.h"
 #include "shared/LocalClock.h"

@@ -7,8 +7,8 @@
 // them, and the closing report written to a folder of the test's own.
 #include "LotListFixture.h"
 
-#include "purchasing/TF_Detalhe_Solicitacao_Compra_Usuario.h"
-#include "purchasing/TF_SolicitacaoCompraLoteDetalhe.h"
+#include "purchasing/request/TF_Detalhe_Solicitacao_Compra_Usuario.h"
+#include "purchasing/lotdetail/TF_SolicitacaoCompraLoteDetalhe.h"
 
 #include <QTemporaryDir>
 #include <functional>

@@ -5,7 +5,7 @@
 #include "LotDetailFixture.h"
 #include "LotListHost.h"
 
-#include "purchasing/TF_SolicitacaoCompraLote.h"
+#include "purchasing/lotlist/TF_SolicitacaoCompraLote.h"
 #include "shared/Globals.h"
 #include "shared/TDataModule_Library.h"
 #include "ui/CheckBox.h"

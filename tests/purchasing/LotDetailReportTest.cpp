@@ -4,7 +4,7 @@
 // TALVO_SCREENSHOT_DIR names a folder.
 #include "LotDetailFixture.h"
 
-#include "purchasing/RelatorioFechamento.h"
+#include "purchasing/lotdetail/RelatorioFechamento.h"
 
 #include "db/Julian.h"
 #include "db/Query.h"

@@ -3,8 +3,8 @@
 // control states, closing and reopening (and what a failure on the way leaves).
 #include "LotDetailFixture.h"
 
-#include "purchasing/ClosingReportFile.h"
-#include "purchasing/SituationColour.h"
+#include "purchasing/lotdetail/ClosingReportFile.h"
+#include "purchasing/common/SituationColour.h"
 
 #include "db/Database.h"
 #include "db/DbError.h"

@@ -9,7 +9,7 @@
 
 #include "db/Query.h"
 #include "db/UpdateSql.h"
-#include "purchasing/TF_Detalhe_Solicitacao_Compra_Usuario.h"
+#include "purchasing/request/TF_Detalhe_Solicitacao_Compra_Usuario.h"
 
 #include <QDate>
 #include <functional>

@@ -12,7 +12,7 @@
 #include "db/Transaction.h"
 #include "lang/LangComponent.h"
 #include "lang/LangDispatcher.h"
-#include "purchasing/LotLineSql.h"
+#include "purchasing/lotdetail/LotLineSql.h"
 #include "shared/LocalClock.h"
 #include "ui/DBDateEdit.h"
 #include "ui/DBEdit.h"

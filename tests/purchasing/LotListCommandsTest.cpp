@@ -4,8 +4,8 @@
 // requests handed to the request form.
 #include "LotListFixture.h"
 
-#include "purchasing/TF_Detalhe_Solicitacao_Compra_Usuario.h"
-#include "purchasing/TF_SolicitacaoCompraLoteDetalhe.h"
+#include "purchasing/request/TF_Detalhe_Solicitacao_Compra_Usuario.h"
+#include "purchasing/lotdetail/TF_SolicitacaoCompraLoteDetalhe.h"
 
 #include "db/Database.h"
 #include "db/DbError.h"

@@ -1,6 +1,6 @@
 #include "LotListFixture.h"
 
-#include "purchasing/SituationColour.h"
+#include "purchasing/common/SituationColour.h"
 
 #include "db/Database.h"
 #include "db/Julian.h"

@@ -5,7 +5,7 @@
 #include "support/SuiteFixture.h"
 #include "support/UiDriver.h"
 
-#include "purchasing/TF_SolicitacaoCompraLote.h"
+#include "purchasing/lotlist/TF_SolicitacaoCompraLote.h"
 
 #include "db/Database.h"
 

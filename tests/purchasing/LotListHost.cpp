@@ -1,6 +1,6 @@
 #include "LotListHost.h"
 
-#include "purchasing/TF_SolicitacaoCompraLote.h"
+#include "purchasing/lotlist/TF_SolicitacaoCompraLote.h"
 #include "shared/Globals.h"
 
 #include "db/Exception.h"

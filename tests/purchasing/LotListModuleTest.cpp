@@ -3,7 +3,7 @@
 // screenshots when TALVO_SCREENSHOT_DIR names a folder.
 #include "LotListHost.h"
 
-#include "purchasing/TF_SolicitacaoCompraLote.h"
+#include "purchasing/lotlist/TF_SolicitacaoCompraLote.h"
 #include "shared/TDataModule_Library.h"
 #include "shared/Globals.h"
 #include "ui/SpeedButton.h"

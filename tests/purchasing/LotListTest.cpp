@@ -2,7 +2,7 @@
 // rows, its company combo, its period and its languages.
 #include "LotListFixture.h"
 
-#include "purchasing/SituationColour.h"
+#include "purchasing/common/SituationColour.h"
 
 #include "db/Query.h"
 #include "grid/Band.h"

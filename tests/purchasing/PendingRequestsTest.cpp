@@ -5,7 +5,7 @@
 // from the request form (and released also when filling it fails).
 #include "RequestFormFixture.h"
 
-#include "purchasing/TF_SolicitacoesPendentes.h"
+#include "purchasing/pending/TF_SolicitacoesPendentes.h"
 
 #include "db/Database.h"
 #include "db/DbError.h"

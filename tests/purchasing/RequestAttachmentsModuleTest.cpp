@@ -4,13 +4,13 @@
 // viewed copies are gone once the host has released and unloaded the module.
 #include "LotListHost.h"
 
-#include "purchasing/AttachmentViewFolder.h"
-#include "purchasing/FileChooser.h"
-#include "purchasing/FileOpener.h"
-#include "purchasing/RequestAttachments.h"
-#include "purchasing/TF_Detalhe_Solicitacao_Compra_Usuario.h"
-#include "purchasing/TF_SolicitacaoCompraLote.h"
-#include "purchasing/TF_SolicitacoesPendentes.h"
+#include "purchasing/attachments/AttachmentViewFolder.h"
+#include "purchasing/common/FileChooser.h"
+#include "purchasing/common/FileOpener.h"
+#include "purchasing/attachments/RequestAttachments.h"
+#include "purchasing/request/TF_Detalhe_Solicitacao_Compra_Usuario.h"
+#include "purchasing/lotlist/TF_SolicitacaoCompraLote.h"
+#include "purchasing/pending/TF_SolicitacoesPendentes.h"
 
 #include "db/Field.h"
 #include "db/Query.h"

@@ -6,11 +6,11 @@
 #include "RequestFormFixture.h"
 #include "ScriptedChooser.h"
 
-#include "purchasing/AttachmentStore.h"
-#include "purchasing/AttachmentViewFolder.h"
-#include "purchasing/FileChooser.h"
-#include "purchasing/FileOpener.h"
-#include "purchasing/RequestAttachments.h"
+#include "purchasing/attachments/AttachmentStore.h"
+#include "purchasing/attachments/AttachmentViewFolder.h"
+#include "purchasing/common/FileChooser.h"
+#include "purchasing/common/FileOpener.h"
+#include "purchasing/attachments/RequestAttachments.h"
 
 #include "db/Database.h"
 #include "db/DbError.h"

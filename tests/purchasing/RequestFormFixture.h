@@ -6,7 +6,7 @@
 #include "db/Query.h"
 #include "db/UpdateSql.h"
 #include "lang/LangDispatcher.h"
-#include "purchasing/TF_Detalhe_Solicitacao_Compra_Usuario.h"
+#include "purchasing/request/TF_Detalhe_Solicitacao_Compra_Usuario.h"
 
 #include <gtest/gtest.h>
 #include <functional>

@@ -9,7 +9,7 @@
 #include "shared/Globals.h"
 #include "db/Field.h"
 #include "lang/LangComponent.h"
-#include "purchasing/RequestStockPanel.h"
+#include "purchasing/request/RequestStockPanel.h"
 #include "ui/DBDateEdit.h"
 #include "ui/DBEdit.h"
 #include "ui/DBMemo.h"

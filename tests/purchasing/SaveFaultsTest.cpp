@@ -14,7 +14,7 @@
 #include "db/Query.h"
 #include "db/postgresql/PostgresConnection.h"
 #include "framework/TF_FiltroGlobal2.h"
-#include "purchasing/RequestAttachments.h"
+#include "purchasing/attachments/RequestAttachments.h"
 #include "ui/Application.h"
 #include "ui/ModalResult.h"
 #include "ui/SpeedButton.h"

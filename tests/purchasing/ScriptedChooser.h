@@ -1,6 +1,6 @@
 #pragma once
 
-#include "purchasing/FileChooser.h"
+#include "purchasing/common/FileChooser.h"
 
 #include <QString>
 #include <deque>
