@@ -230,6 +230,9 @@ std::optional<QStringList> TF_PesquisaGlobal5Report::Open()
         pnlAtivo->setVisible(!parametrosPesquisa.nomeCampoAtivo.isEmpty());
         chkAtivos->setVisible(!parametrosPesquisa.EscondeCheckAtivoInativo);
         chkInativos->setVisible(!parametrosPesquisa.EscondeCheckAtivoInativo);
+        // The first search runs as the dialog shows: a word left from an earlier
+        // call would search another list and could settle this one unseen.
+        Word_Search->clear();
         buildBase();
         prepareColumns();
         const int modal = showModal();

@@ -117,8 +117,8 @@ TEST_F(PesquisaReport, KeysSearchAcceptAndCancelAsInTheLookup)
     const auto inGrid = [](int row, int key) {
         return [row, key](TF_PesquisaGlobal5Report& d) {
             test::UiDriver::activate(&d);
-            d.Query().setRecNo(row);
             d.cxGrid1DBTableView1->setFocus();
+            d.Query().setRecNo(row);
             test::UiDriver::press(key);
         };
     };
@@ -205,6 +205,28 @@ TEST_F(PesquisaReport, AFirstSearchOfOneRowReturnsItWithoutWaiting)
         ASSERT_TRUE(row.has_value());
         EXPECT_TRUE(row->endsWith(QStringLiteral("Filial Norte")));
     }
+}
+
+// The dialog is one instance for every call: the word of an earlier search
+// does not carry over to settle the next list before the user sees it.
+TEST_F(PesquisaReport, EachCallStartsWithAnEmptySearch)
+{
+    dialog->parametrosPesquisa.Sql = QStringLiteral("SELECT codigo \"Código\", nome \"Nome\" FROM rel_empresa");
+    driver.whenModalShown([&](ui::Form&) {
+        test::UiDriver::type(dialog->Word_Search, QStringLiteral("norte"));
+        test::UiDriver::press(Qt::Key_Return);
+    });
+    ASSERT_TRUE(dialog->Open().has_value());
+    dialog->parametrosPesquisa.Sql = QStringLiteral("SELECT codigo \"Código\", nome \"Nome\" FROM rel_empresa");
+    QString text;
+    int shown = 0;
+    driver.whenModalShown([&](ui::Form&) {
+        text = dialog->Word_Search->text();
+        shown = rows();
+    });
+    EXPECT_FALSE(dialog->Open().has_value()) << "the dialog waited for the user, who cancelled";
+    EXPECT_TRUE(text.isEmpty());
+    EXPECT_EQ(shown, 4);
 }
 
 TEST_F(PesquisaReport, AFaultySelectOrAMissingSqlReturnsNothingWithoutAMessage)

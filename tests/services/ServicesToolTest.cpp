@@ -140,7 +140,7 @@ TEST(ServicesTool, RefusesValuesNoMessageCanCarry)
         const char* assignment;
         const char* message;
     } cases[] = {
-        {"cargaIntegracao.NumeroCarga=a\x01b", "character U+0001 cannot be written in XML"},
+        {"cargaIntegracao.NumeroCarga=a\x01" "b", "character U+0001 cannot be written in XML"},
         {"cargaIntegracao.Produtos[4294967296].Descricao=x", "cargaIntegracao.Produtos[4294967296].Descricao: index too large"},
         {"cargaIntegracao.Produtos[99999999999999999999].Descricao=x", "index too large"},
     };
