@@ -187,7 +187,9 @@ private:
     void saveClosing(const QVariant& user, const QVariant& date, const QString& situation,
                      const std::function<void()>& alongside);
     void setClosing(const QVariant& user, const QVariant& date, const QString& situation);
-    void storeClosingReport();
+    QByteArray printClosingReport();
+    [[noreturn]] void refuseEmptyReport();
+    void storeClosingReport(const QByteArray& report);
     void clearStoredReport();
 
     tModoOperacao _modoOperacao = tmInsertUpdate;
