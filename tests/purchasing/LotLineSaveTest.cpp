@@ -89,19 +89,18 @@ TEST_F(LotLineSave, LineMadeOnSecondOfJanuaryInALotOfThirtiethOfDecemberBelongsT
 
 // A lot just made holds the time it was made at until it is read again, while
 // it is stored as the day: its lines used to take that time, and lines added
-// after it was read again the day.
+// after it was read again the day. Here the lot's row holds that time as the
+// screen's row of a new lot does.
 TEST_F(LotLineSave, ALineOfALotJustMadeTakesTheLotsDayWithoutItsTime)
 {
     openLot(1);
-    lot.edit();
-    lot.fieldByName(QStringLiteral("DATA_SOLICITACAO")).setAsDateTime(QDateTime(kLotDay, QTime(14, 37, 5)));
+    exec(QStringLiteral("update talvo_mat__solicitacao_lote set data_solicitacao = ?2 where id_solicitacao_lote = ?1"),
+         {lotId, db::toJulian(db::wallClock(kLotDay, QTime(14, 37, 5)))});
+    lot.close();
+    lot.open();
     const qint64 numero = addLine({.material = addMaterial()});
-    lot.cancel();
     ASSERT_GT(numero, 0) << lastMessage().toStdString();
-    const double stored = LotLineSave::stored(numero, QStringLiteral("data")).toDouble();
-    EXPECT_EQ(db::fromJulian(stored), db::wallClock(kLotDay));
-    EXPECT_EQ(stored, value(QStringLiteral("select data_solicitacao from talvo_mat__solicitacao_lote"
-                                           " where id_solicitacao_lote = ?1"), {lotId}).toDouble());
+    EXPECT_EQ(db::fromJulian(stored(numero, QStringLiteral("data")).toDouble()), db::wallClock(kLotDay));
 }
 
 TEST_F(LotLineSave, ConfirmationZeroApprovesAtOnceWithServerTimeAndUser)

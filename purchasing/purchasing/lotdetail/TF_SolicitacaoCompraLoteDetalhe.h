@@ -3,6 +3,7 @@
 #include "framework/TF_DetailGrid5.h"
 #include "shared/U_TALVO.h"
 
+#include <QByteArray>
 #include <QVariant>
 #include <functional>
 #include <memory>

@@ -73,8 +73,8 @@ void TF_SolicitacaoCompraLoteDetalhe::setClosing(const QVariant& user, const QVa
 
 // The report is printed before the closing's transaction, from the lot as it is
 // stored (a header changed on the screen is saved first and written to the
-// lines); then the closing and the storing of that report are one short save,
-// which holds the database's write lock for its two statements only, not for the
+// lines); then the closing and the storing of that report are one short save:
+// the database's write lock is held for the closing's statements, never for the
 // printing. Whatever fails, the lot stays open and the report stored before stays
 // as it was; a lot is never closed without its report.
 void TF_SolicitacaoCompraLoteDetalhe::closeLot()
