@@ -271,8 +271,10 @@ void DemoGenerator::insertCompanies()
                     {QLatin1String(grant.user), company});
     // Approval-authority rules are enforced in the head office only; the third
     // company has no parameter row at all.
-    run(QStringLiteral("INSERT INTO talvo_mat__parametro_materiais (codigo_empresa, ativar_alcadas_compras) VALUES (1, 1)"), {});
-    run(QStringLiteral("INSERT INTO talvo_mat__parametro_materiais (codigo_empresa, ativar_alcadas_compras) VALUES (2, 0)"), {});
+    for (int company : {1, 2})
+        run(QStringLiteral("INSERT INTO talvo_mat__parametro_materiais (codigo_empresa, ativar_alcadas_compras)"
+                           " VALUES (?1, ?2)"),
+            {company, approvalRulesOn(company) ? 1 : 0});
 }
 
 void DemoGenerator::insertCostObjectsAndEmployees()
