@@ -4,7 +4,11 @@
 //      form, the first lines painted) next to the line query stepped with the raw
 //      SQLite API, every row and column                        (goal: at most 1.3x);
 //   2. the closing report's cost per printed line for the 2,000-line lot next to
-//      that of the 20-line lot (the query, the layout and the PDF) (goal: at most 1.2x).
+//      that of the 20-line lot (the query, the layout and the PDF) (goal: at most 1.2x);
+//   3. closing the 2,000-line lot through the screen: how long its write transaction
+//      lasts (from its begin to its commit, wall clock) next to the time of the
+//      statements it sends, its begin and commit included; the median of the
+//      closings (goal: at most 1.5x: the printing is not inside).
 //
 // The ratios compare CPU times: the machines it runs on are often shared, and the
 // work measured runs on the one thread.
@@ -20,6 +24,7 @@
 #include "db/Julian.h"
 #include "db/NativeStatement.h"
 #include "db/Query.h"
+#include "db/StatementLog.h"
 #include "db/sqlite/SqliteConnection.h"
 #include "grid/TableView.h"
 #include "shared/U_TALVO.h"
@@ -27,20 +32,26 @@
 #include "ui/Form.h"
 #include "ui/MessageDlg.h"
 #include "ui/ModalResult.h"
+#include "ui/SpeedButton.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QImage>
+#include <QMap>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QTimer>
 #include "RatioReporter.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -144,10 +155,121 @@ void closingReport(benchmark::State& state, qint64 lot)
 void BM_Report2000(benchmark::State& state) { closingReport(state, g_bigLot); }
 void BM_Report20(benchmark::State& state) { closingReport(state, g_smallLot); }
 
+// The statement log's view of one write transaction: wall time from its begin to
+// its commit, and the time its statements took.
+class TransactionClock {
+public:
+    void start()
+    {
+        m_clock.start();
+        db::StatementLog::setHook([this](const db::StatementLogEntry& entry) { record(entry); });
+    }
+    void stop() { db::StatementLog::setHook({}); }
+    // Of the last transaction that ran a statement with marker.
+    double ratioOf(const QString& marker) const { return m_ratios.value(marker, 0); }
+
+private:
+    void record(const db::StatementLogEntry& entry)
+    {
+        const qint64 now = m_clock.nsecsElapsed();
+        if (entry.event == db::StatementEvent::Begin) {
+            m_begun = now - entry.elapsedMicroseconds * 1000;
+            m_statements = entry.elapsedMicroseconds;
+            m_markers.clear();
+            return;
+        }
+        if (m_begun < 0)
+            return;
+        m_statements += entry.elapsedMicroseconds;
+        const int marker = int(entry.statement.indexOf(QLatin1String("PRG #")));
+        if (marker >= 0)
+            m_markers << entry.statement.mid(marker, 9);
+        if (entry.event == db::StatementEvent::Commit || entry.event == db::StatementEvent::Rollback) {
+            const double ratio = m_statements > 0 ? double(now - m_begun) / double(m_statements * 1000) : 0;
+            for (const QString& m : std::as_const(m_markers))
+                m_ratios[m] = ratio;
+            m_begun = -1;
+        }
+    }
+
+    QElapsedTimer m_clock;
+    qint64 m_begun = -1;
+    qint64 m_statements = 0;
+    QStringList m_markers;
+    QMap<QString, double> m_ratios;
+};
+
+std::vector<double> g_closingRatios;
+
+void reopenBigLot()
+{
+    db::Query reopen(QStringLiteral("Data_Base"));
+    reopen.sql().setText(QStringLiteral("update talvo_mat.solicitacao_lote set usuario_fechamento = null,"
+                                        " data_fechamento = null, relatorio_aprovacao = null"
+                                        " where id_solicitacao_lote = :id"));
+    reopen.paramByName(QStringLiteral("id")).setAsInteger(g_bigLot);
+    reopen.execSql();
+}
+
+// The list on the lot's day, the lot opened in the detail screen, "Fechar" and
+// "Sim"; the lot is opened again by a statement for the next closing. Only the
+// statement log's figure of the closing's transaction is kept.
+void BM_ClosingTransaction2000(benchmark::State& state)
+{
+    std::unique_ptr<TF_SolicitacaoCompraLote, ui::Form::Deleter> list(ui::Form::create<TF_SolicitacaoCompraLote>());
+    list->show();
+    list->edtDataInicial->setDate(g_lotDate);
+    list->edtDataFinal->setDate(g_lotDate);
+    TF_SolicitacaoCompraLoteDetalhe& detail = *list->F_SolicitacaoCompraLoteDetalhe;
+    detail.setReportFolder(g_dir->path());
+    ui::setMessageDlgInterceptor([](const ui::MessageDlgCall& call) {
+        return int(call.type == ui::MsgDlgType::Confirmation ? ui::mrYes : ui::mrOk);
+    });
+    TransactionClock clock;
+    g_closingRatios.clear();
+    for (auto _ : state) {
+        state.PauseTiming();
+        reopenBigLot();
+        list->B_LocalizaClick(list.get());
+        if (!list->MainTable().locate(QStringLiteral("ID_SOLICITACAO_LOTE"), {double(g_bigLot)})) {
+            state.SkipWithError("the 2,000-line lot is not listed");
+            break;
+        }
+        QTimer::singleShot(0, &detail, [&] {
+            state.ResumeTiming();
+            clock.start();
+            try {
+                detail.btnFecharReabrir->performClick();
+            } catch (const std::exception& error) {
+                state.SkipWithError(error.what());
+            }
+            clock.stop();
+            state.PauseTiming();
+            detail.closeForm();
+        });
+        detail.AlteraRegistro(list->MainTable());
+        g_closingRatios.push_back(clock.ratioOf(QStringLiteral("PRG #3331")));
+        state.ResumeTiming();
+    }
+    ui::setMessageDlgInterceptor([](const ui::MessageDlgCall&) { return int(ui::mrNo); });
+    reopenBigLot();
+    state.counters["closings"] = double(g_closingRatios.size());
+}
+
+double median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
 BENCHMARK(BM_LineQueryRaw2000)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_OpenDetail2000)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_Report20)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_Report2000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ClosingTransaction2000)->Unit(benchmark::kMillisecond)->Iterations(7);
 
 
 void openDatabase()
@@ -183,7 +305,7 @@ int main(int argc, char** argv)
     openDatabase();
     // Nothing is changed; a question at close is answered No rather than waited for.
     ui::setMessageDlgInterceptor([](const ui::MessageDlgCall&) { return int(ui::mrNo); });
-    benchmark::Initialize(&argc, argv);
+    RatioReporter::initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\n");
@@ -194,6 +316,8 @@ int main(int argc, char** argv)
     const double small = reporter.per("BM_Report20", "lines");
     const double perLine = small > 0 ? reporter.per("BM_Report2000", "lines") / small : 0;
     reporter.print("closing report per printed line: 2,000-line lot / 20-line lot", perLine, 1.2);
+    reporter.print("closing the 2,000-line lot: write transaction / its statements (median)",
+                   median(g_closingRatios), 1.5);
     benchmark::Shutdown();
     delete g_database;
     return 0;

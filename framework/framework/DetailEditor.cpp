@@ -44,6 +44,16 @@ void DetailEditor::cancelPendingEdit()
         mainTable()->cancel();
 }
 
+void DetailEditor::insertRow(const std::function<void()>& insert)
+{
+    try {
+        insert();
+    } catch (...) {
+        Finally takeBack([this] { cancelPendingEdit(); });
+        throw;
+    }
+}
+
 void DetailEditor::discardChanges()
 {
     cancelPendingEdit();

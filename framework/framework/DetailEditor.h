@@ -54,6 +54,10 @@ public:
     void cancelPendingEdit();
     // Drops the pending edit and every cached change of the query.
     void discardChanges();
+    // Runs the insertion of a new row; when it fails (the row's defaults could not
+    // be read: a missing sequence, a lost connection) the row is taken back, so
+    // the caller's query is as it was, and the failure goes on.
+    void insertRow(const std::function<void()>& insert);
     // Shows the form modally; a row left in insert or edit state is dropped
     // however the form ends.
     void showEditing();

@@ -1,5 +1,6 @@
 #include "framework/FilterClause.h"
 
+#include "db/Decimal.h"
 #include "db/Field.h"
 #include "db/FieldType.h"
 #include "db/Param.h"
@@ -8,7 +9,9 @@
 
 #include <QDate>
 #include <QDateTime>
-#include <QLocale>
+#include <QRegularExpression>
+
+#include <optional>
 
 namespace framework {
 
@@ -43,19 +46,31 @@ bool isText(int type)
     return type == int(db::FieldType::Text) || type == int(db::FieldType::Memo);
 }
 
+// Oracle's NUMBER holds up to 38 digits; a longer integer part is no number.
+constexpr int kNumberDigits = 38;
+
 bool isNumber(int type)
 {
     return type == int(db::FieldType::Integer) || type == int(db::FieldType::Float);
 }
 
-// "1,5" and "1.5" are both the number one and a half.
-bool parseNumber(const QString& text, double& number)
+// A number as a clerk writes one: digits with an optional sign and one decimal
+// comma or point ("1,5" and "1.5" are both one and a half). Words a conversion
+// would also take ("nan", "inf"), exponents and more digits than a NUMBER holds
+// are no value of a number column.
+std::optional<QVariant> parseNumber(const QString& text)
 {
+    static const QRegularExpression plain(QStringLiteral("^[+-]?(\\d+([.,]\\d*)?|[.,]\\d+)$"));
+    if (!plain.match(text).hasMatch())
+        return std::nullopt;
     QString t = text;
     t.replace(QLatin1Char(','), QLatin1Char('.'));
-    bool ok = false;
-    number = QLocale::c().toDouble(t, &ok);
-    return ok;
+    const std::optional<db::Decimal> number = db::Decimal::parse(t);
+    if (!number || number->integerDigits() > kNumberDigits)
+        return std::nullopt;
+    if (const std::optional<qint64> whole = number->toInteger())
+        return QVariant(*whole);
+    return QVariant(number->toDouble());
 }
 
 // A list element may carry the quotes a user types around text; the quotes are
@@ -198,9 +213,8 @@ QVariant FilterClause::typed(const QString& text, int type) const
             throw InvalidDate();
         return QDateTime(day, QTime(0, 0));
     }
-    double number = 0;
-    if (parseNumber(text, number))
-        return number == qint64(number) ? QVariant(qint64(number)) : QVariant(number);
+    if (const std::optional<QVariant> number = parseNumber(text))
+        return *number;
     if (isNumber(type))
         throw Refused("not a number");
     // A computed column of no declared class compares as it was typed.

@@ -41,7 +41,8 @@ public:
     static const QStringList& operatorWords();
 
     // query gives the field names and classes (it must be open); ownParams are the
-    // names of the query's own parameters, which the criteria's names must not take.
+    // names of the query's own parameters (those ahead of the WHERE marker, not an
+    // earlier filter's), which the criteria's names must not take.
     FilterClause(const db::Query& query, const QStringList& ownParams);
 
     // The lines from the WHERE marker on ("/* Clausula WHERE */", "WHERE ", one

@@ -104,7 +104,7 @@ void TF_DetailGrid2::NovoRegistro(db::Query& MTable)
 {
     open(MTable);
     m_editor.restoreSavedObjects();
-    Novo();
+    m_editor.insertRow([this] { Novo(); });
     m_editor.showEditing();
 }
 

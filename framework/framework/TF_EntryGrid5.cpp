@@ -223,7 +223,24 @@ void TF_EntryGrid5::FormKeyPress(QObject* /*Sender*/, QChar& Key)
     framework::applyEnterRule(*this, Key, false);
 }
 
-// Hidden buttons are left as they are; the menu items follow their buttons.
+namespace {
+
+// A command is offered by its button: a hidden or disabled button's menu item
+// and shortcut do nothing, whatever the button's own state says.
+bool isOffered(const ui::SpeedButton* button)
+{
+    return !button->isHidden() && button->isEnabled();
+}
+
+void clickIfOffered(ui::SpeedButton* button)
+{
+    if (isOffered(button))
+        button->performClick();
+}
+
+} // namespace
+
+// Hidden buttons are left as they are; the menu items follow what their buttons offer.
 void TF_EntryGrid5::Ativa_Desativa_Botoes()
 {
     B_Novo->setEnabled(!NO_Insert);
@@ -234,10 +251,12 @@ void TF_EntryGrid5::Ativa_Desativa_Botoes()
         B_Print->setEnabled(hasRows);
     if (!B_Exclui->isHidden())
         B_Exclui->setEnabled(hasRows && !NO_Delete);
-    Novo1->setEnabled(B_Novo->isEnabled());
-    Altera1->setEnabled(B_Altera->isEnabled());
-    Exclui1->setEnabled(B_Exclui->isEnabled());
-    Imprime1->setEnabled(B_Print->isEnabled());
+    const std::pair<ui::MenuItem*, const ui::SpeedButton*> commands[] = {
+        {Novo1, B_Novo}, {Altera1, B_Altera}, {Exclui1, B_Exclui},
+        {Filtro1, B_Filtro}, {Imprime1, B_Print}, {Sair1, B_Sair},
+    };
+    for (const auto& [item, button] : commands)
+        item->setEnabled(isOffered(button));
 }
 
 void TF_EntryGrid5::CliqueTitulo(grid::Column& Column)
@@ -296,10 +315,7 @@ void TF_EntryGrid5::setMainView(grid::TableView* view)
             cxGridTV = view;
     }
     view->onTitleClick = [this, view](grid::Column& column) { CliqueTituloCxGrid(view, &column); };
-    view->onDblClick = [this] {
-        if (B_Altera->isEnabled())
-            B_Altera->performClick();
-    };
+    view->onDblClick = [this] { clickIfOffered(B_Altera); };
 }
 
 void TF_EntryGrid5::B_NovoClick(QObject* /*Sender*/)
@@ -391,32 +407,32 @@ void TF_EntryGrid5::B_SairClick(QObject* /*Sender*/)
 
 void TF_EntryGrid5::Novo1Click(QObject* /*Sender*/)
 {
-    B_Novo->performClick();
+    clickIfOffered(B_Novo);
 }
 
 void TF_EntryGrid5::Altera1Click(QObject* /*Sender*/)
 {
-    B_Altera->performClick();
+    clickIfOffered(B_Altera);
 }
 
 void TF_EntryGrid5::Exclui1Click(QObject* /*Sender*/)
 {
-    B_Exclui->performClick();
+    clickIfOffered(B_Exclui);
 }
 
 void TF_EntryGrid5::Filtro1Click(QObject* /*Sender*/)
 {
-    B_Filtro->performClick();
+    clickIfOffered(B_Filtro);
 }
 
 void TF_EntryGrid5::Imprime1Click(QObject* /*Sender*/)
 {
-    B_Print->performClick();
+    clickIfOffered(B_Print);
 }
 
 void TF_EntryGrid5::Sair1Click(QObject* /*Sender*/)
 {
-    B_Sair->performClick();
+    clickIfOffered(B_Sair);
 }
 
 void TF_EntryGrid5::MainTableAfterOpen()

@@ -6,6 +6,7 @@
 #include "db/Param.h"
 #include "db/Query.h"
 #include "db/SilentAbort.h"
+#include "db/SqlParameterNames.h"
 #include "db/UpdateSql.h"
 #include "framework/DBComboBox.h"
 #include "framework/FilterClause.h"
@@ -363,7 +364,9 @@ void TF_FiltroGlobal2::aplicaFiltro(db::Query& MTable)
     if (w >= 0 && w < working.size())
         working = working.mid(0, w);
 
-    framework::FilterClause clause(MTable, MTable.params().names());
+    // The list's own parameters are those ahead of the WHERE marker: those of an
+    // earlier filter go with its lines and must not push the names aside.
+    framework::FilterClause clause(MTable, db::sqlParameterNames(working.join(QLatin1Char('\n'))));
     const QList<framework::FilterCriterion> rows = criteria();
     bool opened = false;
     try {

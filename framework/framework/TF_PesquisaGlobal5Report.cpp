@@ -18,9 +18,11 @@
 #include "ui/CheckBox.h"
 #include "ui/ComboBox.h"
 #include "ui/Edit.h"
+#include "ui/MenuItem.h"
 #include "ui/MessageDlg.h"
 #include "ui/ModalResult.h"
 #include "ui/Panel.h"
+#include "ui/PopupMenu.h"
 #include "ui/RadioButton.h"
 #include "ui/SpeedButton.h"
 
@@ -46,6 +48,7 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent, const QStrin
     m_query->setCachedUpdates(true);
     m_query->setUpdateObject(m_updQuery.get());
     createControls();
+    createMenus();
     createTranslations();
     bindHandlers();
     resize(526, 380 + 60);
@@ -133,6 +136,24 @@ void TF_PesquisaGlobal5Report::createControls()
     layout->addWidget(pnlMultiplasSelecao);
 }
 
+// The shortcuts of the word-search lookup: the search text's own menu comes
+// before the form's, so Enter there searches instead of accepting.
+void TF_PesquisaGlobal5Report::createMenus()
+{
+    PopupMenu1 = new ui::PopupMenu(this, QStringLiteral("PopupMenu1"));
+    Pesquisar1 = PopupMenu1->addItem(QStringLiteral("Pesquisar1"), QStringLiteral("&Localizar"), QKeySequence(Qt::Key_F3));
+    N1 = PopupMenu1->addItem(QStringLiteral("N1"), QStringLiteral("-"));
+    N1->setSeparator(true);
+    OK1 = PopupMenu1->addItem(QStringLiteral("OK1"), QStringLiteral("OK"), QKeySequence(Qt::Key_Return));
+    Cancela1 = PopupMenu1->addItem(QStringLiteral("Cancela1"), QStringLiteral("Cancela"), QKeySequence(Qt::Key_Escape));
+    setPopupMenu(PopupMenu1);
+    ui::setPopupMenu(cxGrid1DBTableView1, PopupMenu1);
+
+    PopupMenu2 = new ui::PopupMenu(this, QStringLiteral("PopupMenu2"));
+    Localizar1 = PopupMenu2->addItem(QStringLiteral("Localizar1"), QStringLiteral("Localizar"), QKeySequence(Qt::Key_Return));
+    ui::setPopupMenu(Word_Search, PopupMenu2);
+}
+
 void TF_PesquisaGlobal5Report::createTranslations()
 {
     siLang_F_PesquisaGlobal5Report = new lang::LangComponent(this, QStringLiteral("siLang_F_PesquisaGlobal5Report"));
@@ -151,6 +172,10 @@ void TF_PesquisaGlobal5Report::createTranslations()
     t.addHint(QStringLiteral("b_SelecionarTodos"), {QStringLiteral("Selecionar Todos"), QStringLiteral("Seleccionar Todos"), QStringLiteral("Select all")});
     t.addHint(QStringLiteral("b_DesmarcarTodos"), {QStringLiteral("Desmarcar Todos"), QStringLiteral("Desmarcar Todos"), QStringLiteral("Clear all")});
     t.addHint(QStringLiteral("b_InverterSelecao"), {QStringLiteral("Inverter Seleção"), QStringLiteral("Invertir Selección"), QStringLiteral("Invert selection")});
+    t.addCaption(QStringLiteral("Pesquisar1"), {QStringLiteral("&Localizar"), QStringLiteral("&Localizar"), QStringLiteral("&Find")});
+    t.addCaption(QStringLiteral("OK1"), {QStringLiteral("OK"), QStringLiteral("OK"), QStringLiteral("OK")});
+    t.addCaption(QStringLiteral("Cancela1"), {QStringLiteral("Cancela"), QStringLiteral("Cancela"), QStringLiteral("Cancel")});
+    t.addCaption(QStringLiteral("Localizar1"), {QStringLiteral("Localizar"), QStringLiteral("Localizar"), QStringLiteral("Find")});
     t.addString(QStringLiteral("Situacao"), {QStringLiteral("Informe uma das situações, \"Ativo\" ou \"Inativo\" !"),
                                              QStringLiteral("¡Informe una de las situaciones, \"Activo\" o \"Inactivo\"!"),
                                              QStringLiteral("Choose one of the states, \"Active\" or \"Inactive\"!")});
@@ -171,10 +196,12 @@ void TF_PesquisaGlobal5Report::bindHandlers()
     b_SelecionarTodos->onClick = [this](QObject* s) { b_SelecionarTodosClick(s); };
     b_DesmarcarTodos->onClick = [this](QObject* s) { b_DesmarcarTodosClick(s); };
     b_InverterSelecao->onClick = [this](QObject* s) { b_InverterSelecaoClick(s); };
-    Word_Search->onKeyDown = [this](QObject* s, int& key, Qt::KeyboardModifiers) {
-        if (key == Qt::Key_Return || key == Qt::Key_Enter)
-            B_LocalizaClick(s);
-    };
+    OK1->onClick = [this](QObject* s) { OK1Click(s); };
+    Cancela1->onClick = [this](QObject* s) { Cancela1Click(s); };
+    Pesquisar1->onClick = [this](QObject* s) { Pesquisar1Click(s); };
+    Localizar1->onClick = [this](QObject* s) { Localizar1Click(s); };
+    Word_Search->onChange = [this](QObject* s) { Word_SearchChange(s); };
+    Word_Search->onKeyDown = [this](QObject* s, int& key, Qt::KeyboardModifiers shift) { Word_SearchKeyDown(s, key, shift); };
 }
 
 grid::Column& TF_PesquisaGlobal5Report::gridColumn(int index) const
@@ -203,6 +230,9 @@ std::optional<QStringList> TF_PesquisaGlobal5Report::Open()
         pnlAtivo->setVisible(!parametrosPesquisa.nomeCampoAtivo.isEmpty());
         chkAtivos->setVisible(!parametrosPesquisa.EscondeCheckAtivoInativo);
         chkInativos->setVisible(!parametrosPesquisa.EscondeCheckAtivoInativo);
+        // The first search runs as the dialog shows: a word left from an earlier
+        // call would search another list and could settle this one unseen.
+        Word_Search->clear();
         buildBase();
         prepareColumns();
         const int modal = showModal();
@@ -422,4 +452,38 @@ void TF_PesquisaGlobal5Report::b_DesmarcarTodosClick(QObject* /*Sender*/)
 void TF_PesquisaGlobal5Report::b_InverterSelecaoClick(QObject* /*Sender*/)
 {
     setTicks(-1);
+}
+
+void TF_PesquisaGlobal5Report::OK1Click(QObject* /*Sender*/)
+{
+    B_OK->performClick();
+}
+
+void TF_PesquisaGlobal5Report::Cancela1Click(QObject* /*Sender*/)
+{
+    B_Cancela->performClick();
+}
+
+void TF_PesquisaGlobal5Report::Pesquisar1Click(QObject* /*Sender*/)
+{
+    B_Localiza->performClick();
+}
+
+// A search that stops on several rows ends the command there, so the focus
+// stays in the search text; one that finds none moves on to the grid.
+void TF_PesquisaGlobal5Report::Localizar1Click(QObject* /*Sender*/)
+{
+    B_Localiza->performClick();
+    cxGrid1DBTableView1->setFocus();
+}
+
+void TF_PesquisaGlobal5Report::Word_SearchChange(QObject* /*Sender*/)
+{
+    B_Localiza->setEnabled(!Word_Search->text().isEmpty());
+}
+
+void TF_PesquisaGlobal5Report::Word_SearchKeyDown(QObject* /*Sender*/, int& Key, Qt::KeyboardModifiers /*Shift*/)
+{
+    if (Key == Qt::Key_Return || Key == Qt::Key_Enter)
+        B_Localiza->performClick();
 }

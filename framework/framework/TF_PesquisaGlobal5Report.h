@@ -24,7 +24,9 @@ namespace ui {
 class CheckBox;
 class ComboBox;
 class Edit;
+class MenuItem;
 class Panel;
+class PopupMenu;
 class RadioButton;
 class SpeedButton;
 }
@@ -33,7 +35,9 @@ class SpeedButton;
 // by word, optionally restricted to active or inactive rows, with one row
 // chosen or several ticked. Ticks live only in the query's cache (column SEL).
 // As in the other lookups, the searched value is a bound parameter and the
-// column one of the query's own, quoted.
+// column one of the query's own, quoted, and the keys are those of the lookup's
+// menus: F3 searches, Enter in the search text searches and moves to the grid,
+// Enter elsewhere accepts, Esc cancels.
 class TF_PesquisaGlobal5Report : public ui::Form {
     Q_OBJECT
 public:
@@ -69,6 +73,13 @@ public:
     ui::SpeedButton* b_DesmarcarTodos;
     ui::SpeedButton* b_InverterSelecao;
     grid::TableView* cxGrid1DBTableView1;
+    ui::PopupMenu* PopupMenu1;
+    ui::MenuItem* Pesquisar1;
+    ui::MenuItem* N1;
+    ui::MenuItem* OK1;
+    ui::MenuItem* Cancela1;
+    ui::PopupMenu* PopupMenu2;
+    ui::MenuItem* Localizar1;
     lang::LangComponent* siLang_F_PesquisaGlobal5Report;
 
     db::Query& Query() const { return *m_query; }
@@ -84,9 +95,16 @@ public:
     virtual void b_SelecionarTodosClick(QObject* Sender);
     virtual void b_DesmarcarTodosClick(QObject* Sender);
     virtual void b_InverterSelecaoClick(QObject* Sender);
+    virtual void OK1Click(QObject* Sender);
+    virtual void Cancela1Click(QObject* Sender);
+    virtual void Pesquisar1Click(QObject* Sender);
+    virtual void Localizar1Click(QObject* Sender);
+    virtual void Word_SearchChange(QObject* Sender);
+    virtual void Word_SearchKeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift);
 
 private:
     void createControls();
+    void createMenus();
     void createTranslations();
     void bindHandlers();
     void buildBase();

@@ -1,5 +1,6 @@
 #include "suite/DemoGenerator.h"
 
+#include "suite/PrivateFile.h"
 #include "suite/RawQuery.h"
 #include "suite/SessionPackage.h"
 #include "suite/SuiteInstaller.h"
@@ -11,6 +12,7 @@
 #include "db/sqlite/SqliteConnection.h"
 
 #include <QFileInfo>
+#include <algorithm>
 #include <QUuid>
 
 namespace suite {
@@ -57,6 +59,35 @@ constexpr int kFirstStockAccount = 1101;
 constexpr int kStockAccounts = 6;
 constexpr int kBlockedAccount = 3119;
 
+// Confirmation 0 and 1, an unknown confirmation value, purchase 0 and 1, and an
+// identification with neither set.
+struct Identification {
+    int code;
+    const char* name;
+    QVariant confirm;
+    QVariant purchase;
+};
+const Identification kIdentifications[] = {{1, "COMPRA DIRETA", 0, 1},
+                                           {2, "COMPRA COM APROVAÇÃO", 1, 1},
+                                           {3, "USO INTERNO - NÃO COMPRÁVEL", 0, 0},
+                                           {4, "CONSIGNADO", QVariant(), QVariant()},
+                                           {5, "APROVAÇÃO ESPECIAL", 2, 1}};
+
+const Identification* identificationOf(int code)
+{
+    for (const Identification& entry : kIdentifications)
+        if (entry.code == code)
+            return &entry;
+    return nullptr;
+}
+
+// Groups with accounts configured on their "Consumo" tab, one with a cost object:
+// family, group, account, cost object (0: none).
+const int kConfiguredAccounts[][4] = {{1, 1, 3101, 0}, {1, 1, 3102, 2}, {1, 2, 3103, 0}, {2, 1, 3104, 3}, {2, 2, 3105, 5}};
+
+// Who works with which cost objects besides his own: employee, cost object.
+const int kCostObjectLinks[][2] = {{1, 1}, {1, 2}, {1, 3}, {1, 4}, {1, 9}, {2, 2}, {2, 5}, {3, 6}, {3, 7}, {3, 15}};
+
 qint64 ledgerKey(int company, int conta)
 {
     return qint64(company) * 100000 + conta;
@@ -65,6 +96,45 @@ qint64 ledgerKey(int company, int conta)
 QVariant orNull(bool present, const QVariant& value)
 {
     return present ? value : QVariant();
+}
+
+bool costObjectActive(int costObject)
+{
+    return costObject >= 1 && costObject <= 14;
+}
+
+// Expense accounts 3101 .. 3110 take a cost object.
+bool accountTakesCostObject(int conta)
+{
+    return conta >= kFirstExpense && conta < kFirstExpense + 10;
+}
+
+// The cost objects an account lists: several (3101-3104), exactly one (3105), and
+// one that lists an inactive cost object (3106); any other lists none.
+std::vector<int> accountCostObjects(int conta)
+{
+    if (conta >= 3101 && conta <= 3104)
+        return {1, 2, 3, 4};
+    if (conta == 3105)
+        return {5};
+    if (conta == 3106)
+        return {15};
+    return {};
+}
+
+// The employee of each demo database user.
+int employeeOf(const QString& user)
+{
+    if (user == QLatin1String(DemoGenerator::kUserAll)) return 1;
+    if (user == QLatin1String(DemoGenerator::kUserNoUpdate)) return 2;
+    if (user == QLatin1String(DemoGenerator::kUserNoDelete)) return 3;
+    return 0;
+}
+
+// SEM_EXCLUIR has no cost object of his own.
+QVariant ownCostObject(int employee)
+{
+    return employee == 3 ? QVariant() : QVariant(1 + (employee - 1) % 12);
 }
 
 } // namespace
@@ -102,6 +172,7 @@ DemoGenerator::Counts DemoGenerator::createFile(const QString& path)
     if (info.exists() && info.size() > 0)
         throw db::DbError(QStringLiteral("O arquivo %1 já existe; o banco de demonstração não foi criado.").arg(path),
                           db::ErrorCategory::Other);
+    PrivateFile::create(path);
     db::Database database(QStringLiteral("suite_demo_%1").arg(QUuid::createUuid().toString(QUuid::Id128)));
     database.setDriverName(QStringLiteral("SQLITE"));
     database.params() << QStringLiteral("SERVER NAME=%1").arg(path);
@@ -202,8 +273,10 @@ void DemoGenerator::insertCompanies()
                     {QLatin1String(grant.user), company});
     // Approval-authority rules are enforced in the head office only; the third
     // company has no parameter row at all.
-    run(QStringLiteral("INSERT INTO talvo_mat__parametro_materiais (codigo_empresa, ativar_alcadas_compras) VALUES (1, 1)"), {});
-    run(QStringLiteral("INSERT INTO talvo_mat__parametro_materiais (codigo_empresa, ativar_alcadas_compras) VALUES (2, 0)"), {});
+    for (int company : {1, 2})
+        run(QStringLiteral("INSERT INTO talvo_mat__parametro_materiais (codigo_empresa, ativar_alcadas_compras)"
+                           " VALUES (?1, ?2)"),
+            {company, approvalRulesOn(company) ? 1 : 0});
 }
 
 void DemoGenerator::insertCostObjectsAndEmployees()
@@ -218,14 +291,13 @@ void DemoGenerator::insertCostObjectsAndEmployees()
         else if (code == 3) user = QLatin1String(kUserNoDelete);
         else if (code % 3 != 0) user = QStringLiteral("FUNC%1").arg(code, 2, 10, QLatin1Char('0'));
         // SEM_EXCLUIR has no cost object of his own.
-        const QVariant costObject = code == 3 ? QVariant() : QVariant(1 + (code - 1) % 12);
+        const QVariant costObject = ownCostObject(code);
         run(QStringLiteral("INSERT INTO talvo_rh__funcionario (codigo_funcionario, nome, username, codigo_empresa,"
                            " codigo_objeto_custo, alterar_empenho_solicit_compra) VALUES (?1, ?2, ?3, ?4, ?5, ?6)"),
             {code, QString::fromUtf8(kPeople[code - 1]), user, 1 + (code - 1) % kCompanies, costObject,
              code == 1 ? 1 : 0});
     }
-    const int links[][2] = {{1, 1}, {1, 2}, {1, 3}, {1, 4}, {1, 9}, {2, 2}, {2, 5}, {3, 6}, {3, 7}, {3, 15}};
-    for (const auto& link : links)
+    for (const auto& link : kCostObjectLinks)
         run(QStringLiteral("INSERT INTO talvo_ger__objeto_custo_funcionario (codigo_funcionario, codigo_objeto_custo)"
                            " VALUES (?1, ?2)"),
             {link[0], link[1]});
@@ -259,18 +331,14 @@ void DemoGenerator::insertLedger()
             run(account, {ledgerKey(company, conta), conta, QStringLiteral("ESTOQUE %1").arg(conta), company,
                           ledgerKey(company, 1), 0, 0});
         for (int conta = kFirstExpense; conta < kFirstExpense + kExpenseAccounts + 2; ++conta) {
-            const bool takesCostObject = conta < kFirstExpense + 10;
+            const bool takesCostObject = accountTakesCostObject(conta);
             run(account, {ledgerKey(company, conta), conta, QStringLiteral("DESPESA %1").arg(conta), company,
                           ledgerKey(company, 3), takesCostObject ? 1 : 0,
                           company == 3 && conta == kBlockedAccount ? 1 : 0});
         }
-        // Cost objects per account: several (3101-3104), exactly one (3105), and one
-        // that lists an inactive cost object (3106).
-        for (int conta = 3101; conta <= 3104; ++conta)
-            for (int costObject = 1; costObject <= 4; ++costObject)
+        for (int conta = kFirstExpense; conta < kFirstExpense + kExpenseAccounts; ++conta)
+            for (int costObject : accountCostObjects(conta))
                 run(allowed, {ledgerKey(company, conta), costObject});
-        run(allowed, {ledgerKey(company, 3105), 5});
-        run(allowed, {ledgerKey(company, 3106), 15});
     }
 }
 
@@ -281,33 +349,22 @@ void DemoGenerator::insertFamiliesAndGroups()
             {family, QString::fromUtf8(kFamilyNames[family - 1])});
         for (int group = 1; group <= kGroupsPerFamily; ++group) {
             const int index = (family - 1) * kGroupsPerFamily + group - 1;
-            const bool active = !(group == 4 && (family == 2 || family == 5));
-            const QVariant commitment = orNull(index % 5 != 4, kFirstExpense + index % kExpenseAccounts);
             run(QStringLiteral("INSERT INTO talvo_mat__grupo (codigo_familia, codigo_grupo, nome, ativo, conta_contabil,"
                                " codigo_empenho) VALUES (?1, ?2, ?3, ?4, ?5, ?6)"),
-                {family, group, QString::fromUtf8(kGroups[index]), active ? 1 : 0,
-                 kFirstStockAccount + (family - 1) % kStockAccounts, commitment});
+                {family, group, QString::fromUtf8(kGroups[index]), groupIsActive(family, group) ? 1 : 0,
+                 kFirstStockAccount + (family - 1) % kStockAccounts, groupCommitment(family, group)});
             for (int company : {1, 3})
                 run(QStringLiteral("INSERT INTO talvo_mat__grupo_conta_contabil (codigo_familia, codigo_grupo,"
                                    " codigo_empresa, conta_estoque) VALUES (?1, ?2, ?3, ?4)"),
                     {family, group, company, ledgerKey(company, kFirstStockAccount + (family - 1) % kStockAccounts)});
-            // Who may request the group's materials: everyone, except SEM_ALTERAR in
-            // the last family and SEM_EXCLUIR in the first group.
-            const struct {
-                const char* user;
-                bool may;
-            } links[] = {{kUserAll, true},
-                         {kUserNoUpdate, family != kFamilies},
-                         {kUserNoDelete, !(family == 1 && group == 1)}};
-            for (const auto& link : links)
+            for (const char* user : {kUserAll, kUserNoUpdate, kUserNoDelete})
                 run(QStringLiteral("INSERT INTO talvo_mat__grupo_usuario (codigo_familia, codigo_grupo, usuario,"
                                    " solicita_compra) VALUES (?1, ?2, ?3, ?4)"),
-                    {family, group, QLatin1String(link.user), link.may ? 1 : 0});
+                    {family, group, QLatin1String(user),
+                     userMayRequestGroup(QLatin1String(user), family, group) ? 1 : 0});
         }
     }
-    // Groups with accounts configured on their "Consumo" tab, one with a cost object.
-    const int configured[][4] = {{1, 1, 3101, 0}, {1, 1, 3102, 2}, {1, 2, 3103, 0}, {2, 1, 3104, 3}, {2, 2, 3105, 5}};
-    for (const auto& row : configured)
+    for (const auto& row : kConfiguredAccounts)
         run(QStringLiteral("INSERT INTO talvo_mat__grupo_objeto_empenho (codigo_familia, codigo_grupo, codigo_empenho,"
                            " codigo_objeto_custo) VALUES (?1, ?2, ?3, ?4)"),
             {row[0], row[1], row[2], orNull(row[3] != 0, row[3])});
@@ -364,8 +421,7 @@ void DemoGenerator::insertWarehouses()
     qint64 address = 1;
     for (int warehouse = 1; warehouse <= kCompanies * kWarehousesPerCompany; ++warehouse) {
         const int kind = (warehouse - 1) % kWarehousesPerCompany;
-        // The works warehouse has no cost object of its own.
-        const QVariant costObject = orNull(kind != 2, kind == 0 ? 9 : 2);
+        const QVariant costObject = warehouseCostObject(warehouse);
         run(QStringLiteral("INSERT INTO talvo_mat__almoxarifado (codigo_almoxarifado, nome, codigo_empresa,"
                            " codigo_objeto_custo) VALUES (?1, ?2, ?3, ?4)"),
             {warehouse, QStringLiteral("%1 - EMPRESA %2").arg(QString::fromUtf8(names[kind])).arg(companyOfWarehouse(warehouse)),
@@ -382,19 +438,7 @@ void DemoGenerator::insertCatalogues()
     for (const auto& unit : kUnits)
         run(QStringLiteral("INSERT INTO talvo_mat__unidade_medida (codigo_unidade_medida, descricao) VALUES (?1, ?2)"),
             {QLatin1String(unit[0]), QString::fromUtf8(unit[1])});
-    // Confirmation 0 and 1, an unknown confirmation value, purchase 0 and 1, and
-    // an identification with neither set.
-    const struct {
-        int code;
-        const char* name;
-        QVariant confirm;
-        QVariant purchase;
-    } identifications[] = {{1, "COMPRA DIRETA", 0, 1},
-                           {2, "COMPRA COM APROVAÇÃO", 1, 1},
-                           {3, "USO INTERNO - NÃO COMPRÁVEL", 0, 0},
-                           {4, "CONSIGNADO", QVariant(), QVariant()},
-                           {5, "APROVAÇÃO ESPECIAL", 2, 1}};
-    for (const auto& identification : identifications)
+    for (const auto& identification : kIdentifications)
         run(QStringLiteral("INSERT INTO talvo_mat__identificacao (codigo_identificacao, descricao, confirma, compra)"
                            " VALUES (?1, ?2, ?3, ?4)"),
             {identification.code, QString::fromUtf8(identification.name), identification.confirm,
@@ -423,34 +467,39 @@ void DemoGenerator::insertMaterial(qint64 code)
     const bool hasDefaultWarehouse = !m_random.chance(2);
 
     const int identificationRoll = m_random.below(100);
-    const QVariant identification = identificationRoll < 45 ? QVariant(1)
-        : identificationRoll < 85                           ? QVariant(2)
-        : identificationRoll < 90                           ? QVariant(3)
-        : identificationRoll < 93                           ? QVariant(4)
-        : identificationRoll < 98                           ? QVariant(5)
-                                                            : QVariant();
+    material.identification = identificationRoll < 45 ? 1
+        : identificationRoll < 85                     ? 2
+        : identificationRoll < 90                     ? 3
+        : identificationRoll < 93                     ? 4
+        : identificationRoll < 98                     ? 5
+                                                      : 0;
     const int typeRoll = m_random.below(100);
     const QString type = typeRoll < 80 ? QStringLiteral("M") : typeRoll < 95 ? QStringLiteral("S") : QStringLiteral("P");
+    material.purchaseMaterial = type != QLatin1String("P");
     const QString noun = QString::fromUtf8(kNouns[(material.family - 1) * kGroupsPerFamily + material.group - 1]);
-    const QString name = QStringLiteral("%1 %2 %3 REF %4")
-                             .arg(noun, QString::fromUtf8(kQualifiers[m_random.below(int(std::size(kQualifiers)))]),
-                                  QString::fromUtf8(kSizes[m_random.below(int(std::size(kSizes)))]))
-                             .arg(code);
+    const QString qualifier = QString::fromUtf8(kQualifiers[m_random.below(int(std::size(kQualifiers)))]);
+    const QString size = QString::fromUtf8(kSizes[m_random.below(int(std::size(kSizes)))]);
+    const QString name = QStringLiteral("%1 %2 %3 REF %4").arg(noun, qualifier, size).arg(code);
     const bool blocked = m_random.chance(4);
     const bool withLeadTime = m_random.chance(50);
+    material.seen = !m_random.chance(5);
+    const QVariant seenOn = orNull(material.seen, daysAgo(30 + m_random.below(700)));
+    const double minimum = double(m_random.between(5, 20));
+    const double maximum = double(m_random.between(50, 200));
+    const QVariant leadTime = orNull(withLeadTime, m_random.between(3, 45));
+    const QString xyz(QChar(u"XYZ"[m_random.below(3)]));
     run(QStringLiteral("INSERT INTO talvo_mat__material (codigo_material, nome, codigo_familia, codigo_grupo,"
                        " codigo_almoxarifado, codigo_identificacao, codigo_unidade_medida, aplicacao_direta, tipo_material,"
                        " situacao, data_visto, estoque_minimo, estoque_maximo, lead_time, xyz)"
                        " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15)"),
-        {code, name, material.family, material.group, orNull(hasDefaultWarehouse, material.warehouse), identification,
-         material.unit, kind < 20 ? QVariant(1) : kind < 30 ? QVariant() : QVariant(0), type,
-         blocked ? QStringLiteral("B") : QStringLiteral("L"),
-         orNull(!m_random.chance(5), daysAgo(30 + m_random.below(700))), double(m_random.between(5, 20)),
-         double(m_random.between(50, 200)), orNull(withLeadTime, m_random.between(3, 45)),
-         QString(QChar(u"XYZ"[m_random.below(3)]))});
+        {code, name, material.family, material.group, orNull(hasDefaultWarehouse, material.warehouse),
+         orNull(material.identification != 0, material.identification), material.unit,
+         kind < 20 ? QVariant(1) : kind < 30 ? QVariant() : QVariant(0), type,
+         blocked ? QStringLiteral("B") : QStringLiteral("L"), seenOn, minimum, maximum, leadTime, xyz});
+    material.blocked = blocked;
 
     // Blocking history for a few: blocked then released, or released then blocked
-    // again, so the history and SITUACAO disagree both ways.
+    // again, so the history and SITUACAO disagree both ways. The history decides.
     if (m_random.chance(6)) {
         const bool endsBlocked = m_random.chance(50);
         const QString sql = QStringLiteral(
@@ -461,9 +510,11 @@ void DemoGenerator::insertMaterial(qint64 code)
                   QStringLiteral("CADASTRO EM REVISÃO")});
         run(sql, {code, daysAgo(100), endsBlocked ? QStringLiteral("B") : QStringLiteral("L"),
                   endsBlocked ? QStringLiteral("FORNECEDOR DESCONTINUADO") : QStringLiteral("REVISÃO CONCLUÍDA")});
+        material.blocked = endsBlocked;
     }
     // Default conversion unit for nearly all; a second, non-default one for some.
-    if (!m_random.chance(3))
+    material.defaultUnit = !m_random.chance(3);
+    if (material.defaultUnit)
         run(QStringLiteral("INSERT INTO talvo_mat__conversao_unidade (codigo_material, unidade_medida_conversao, fator,"
                            " unidade_default) VALUES (?1, ?2, 1, 1)"),
             {code, material.unit});
@@ -473,25 +524,32 @@ void DemoGenerator::insertMaterial(qint64 code)
             {code});
     if (!m_random.chance(4))
         insertStockAndMovements(material);
-    if (type != QLatin1String("P") && !blocked)
+    if (material.purchaseMaterial && !blocked)
         m_stockMaterials.push_back(m_materials.size());
     m_materials.push_back(material);
 }
 
-void DemoGenerator::insertStockAndMovements(const Material& material)
+void DemoGenerator::insertStockAndMovements(Material& material)
 {
     const QString stock = QStringLiteral(
         "INSERT INTO talvo_mat__estoque (codigo_material, codigo_almoxarifado, id_endereco_almoxarifado, estoque_minimo,"
         " estoque_maximo, ativo) VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
     const int address = (material.warehouse - 1) * 3 + 1 + m_random.below(3);
-    run(stock, {material.code, material.warehouse, orNull(!m_random.chance(10), address),
-                orNull(m_random.chance(70), double(m_random.between(5, 20))),
-                orNull(m_random.chance(70), double(m_random.between(50, 200))), m_random.chance(95) ? 1 : 0});
+    const QVariant shelf = orNull(!m_random.chance(10), address);
+    const bool withMinimum = m_random.chance(70);
+    const QVariant minimum = orNull(withMinimum, double(m_random.between(5, 20)));
+    const bool withMaximum = m_random.chance(70);
+    const QVariant maximum = orNull(withMaximum, double(m_random.between(50, 200)));
+    const bool active = m_random.chance(95);
+    run(stock, {material.code, material.warehouse, shelf, minimum, maximum, active ? 1 : 0});
+    if (active)
+        material.activeStock.push_back(material.warehouse);
     if (m_random.chance(30)) {
         // A second warehouse of the same company.
         const int first = (companyOfWarehouse(material.warehouse) - 1) * kWarehousesPerCompany + 1;
         const int other = first + (material.warehouse - first + 1) % kWarehousesPerCompany;
         run(stock, {material.code, other, QVariant(), QVariant(), QVariant(), 1});
+        material.activeStock.push_back(other);
     }
     const QString movement = QStringLiteral(
         "INSERT INTO talvo_mat__movimento_estoque (id_movimento_estoque, codigo_material, codigo_almoxarifado, data,"
@@ -503,9 +561,9 @@ void DemoGenerator::insertStockAndMovements(const Material& material)
         const bool receipt = i == 0 || onHand < 10 || m_random.chance(30);
         const double quantity = receipt ? double(m_random.between(50, 300)) : double(m_random.between(1, int(onHand / 2)));
         onHand += receipt ? quantity : -quantity;
+        const QVariant price = orNull(receipt, m_random.amount(2, 900));
         run(movement, {++m_counts.movements, material.code, material.warehouse, daysAgo(std::max(day, 0), 10),
-                       receipt ? QStringLiteral("E") : QStringLiteral("S"), quantity,
-                       orNull(receipt, m_random.amount(2, 900))});
+                       receipt ? QStringLiteral("E") : QStringLiteral("S"), quantity, price});
     }
 }
 
@@ -553,14 +611,231 @@ void DemoGenerator::insertHistoricOrders()
     }
 }
 
-const DemoGenerator::Material& DemoGenerator::pickMaterial(bool stockOnly)
+// ------------------------------------------------------------------ the reference data's rules
+
+bool DemoGenerator::groupIsActive(int family, int group)
 {
-    for (int attempt = 0; attempt < 20; ++attempt) {
-        const Material& material = m_materials[m_stockMaterials[size_t(m_random.below(int(m_stockMaterials.size())))]];
-        if (!stockOnly || !material.directApplication)
-            return material;
+    return !(group == 4 && (family == 2 || family == 5));
+}
+
+// A fifth of the groups has no commitment of its own.
+QVariant DemoGenerator::groupCommitment(int family, int group)
+{
+    const int index = (family - 1) * kGroupsPerFamily + group - 1;
+    return orNull(index % 5 != 4, kFirstExpense + index % kExpenseAccounts);
+}
+
+// Everyone may request every group, except SEM_ALTERAR the last family and
+// SEM_EXCLUIR the first group.
+bool DemoGenerator::userMayRequestGroup(const QString& user, int family, int group)
+{
+    if (user == QLatin1String(kUserNoUpdate))
+        return family != kFamilies;
+    if (user == QLatin1String(kUserNoDelete))
+        return !(family == 1 && group == 1);
+    return true;
+}
+
+// SEM_ALTERAR does not see company 3.
+bool DemoGenerator::userSeesCompany(const QString& user, int company)
+{
+    return !(user == QLatin1String(kUserNoUpdate) && company == 3);
+}
+
+// The active cost objects of the user's employee: his own and those linked to him.
+std::vector<int> DemoGenerator::userCostObjects(const QString& user)
+{
+    const int employee = employeeOf(user);
+    std::vector<int> result;
+    const QVariant own = ownCostObject(employee);
+    if (employee && !own.isNull())
+        result.push_back(own.toInt());
+    for (const auto& link : kCostObjectLinks)
+        if (link[0] == employee && costObjectActive(link[1])
+            && std::find(result.begin(), result.end(), link[1]) == result.end())
+            result.push_back(link[1]);
+    return result;
+}
+
+// Two cost objects with the same key have the same approval levels and value
+// bands (insertApprovalRules); -1: no rule.
+int DemoGenerator::costObjectRuleKey(int costObject)
+{
+    if (costObject < 1 || costObject > 12)
+        return -1;
+    const int levels = costObject <= 4 ? 0 : costObject <= 8 ? 1 : 2;
+    const int byValue = costObject % 3 != 0 ? 0 : costObject == 6 ? 2 : 1;
+    return 100 + levels * 10 + byValue;
+}
+
+// The same for families and groups: the last family's groups 3 and 4 have none.
+int DemoGenerator::groupRuleKey(int family, int group)
+{
+    if (family == kFamilies && group >= 3)
+        return -1;
+    const int levels = family <= 3 ? 0 : 1;
+    const int byValue = group != 2 ? 0 : family % 2 ? 1 : 2;
+    return 200 + levels * 10 + byValue;
+}
+
+// ------------------------------------------------------------------ choosing what a request carries
+
+// A material any request may carry: not blocked, bought, released and with a
+// default unit, in an active group; the warehouses are those of its active stock
+// records (the request form looks the material up there when requests are
+// settled per warehouse).
+bool DemoGenerator::isRequestable(const Material& material) const
+{
+    const Identification* identification = identificationOf(material.identification);
+    return !material.blocked && material.purchaseMaterial && material.seen && material.defaultUnit
+        && groupIsActive(material.family, material.group) && identification && identification->purchase.toInt() == 1;
+}
+
+void DemoGenerator::indexRequestableMaterials()
+{
+    m_requestableIn.assign(size_t(kCompanies * kWarehousesPerCompany + 1), {});
+    for (size_t index = 0; index < m_materials.size(); ++index)
+        if (isRequestable(m_materials[index]))
+            for (int warehouse : m_materials[index].activeStock)
+                m_requestableIn[size_t(warehouse)].push_back(index);
+}
+
+// A material's identification decides its approval (the line rules): confirmation
+// 0 approves at once, 1 waits for an approver, any other value leaves it empty.
+bool DemoGenerator::suitsApproval(Situation situation, int identification)
+{
+    const Identification* entry = identificationOf(identification);
+    const int confirmation = entry && !entry->confirm.isNull() ? entry->confirm.toInt() : -1;
+    if (confirmation == 0)
+        return situation != Awaiting && situation != NotApproved && situation != Incomplete;
+    if (confirmation == 1)
+        return situation != Incomplete;
+    return situation == Incomplete;
+}
+
+// The situation a request of that material can be in, nearest the one wanted.
+DemoGenerator::Situation DemoGenerator::situationFor(Situation wanted, int identification)
+{
+    if (suitsApproval(wanted, identification))
+        return wanted;
+    for (Situation other : {Approved, Awaiting, Incomplete})
+        if (suitsApproval(other, identification))
+            return other;
+    return wanted;
+}
+
+// The works warehouse has no cost object of its own.
+QVariant DemoGenerator::warehouseCostObject(int warehouse)
+{
+    const int kind = (warehouse - 1) % kWarehousesPerCompany;
+    return orNull(kind != 2, kind == 0 ? 9 : 2);
+}
+
+// The accounts and cost objects a direct-application request of this material
+// may carry under the unified chart: the group's configured accounts (or, for a
+// group without any, every expense account); an account that takes a cost object
+// with one the account lists (or, listing none, one of the user's), each active
+// and the user's; an account that takes none without one. Where approval rules are
+// on, only cost objects with a rule, the lot's when it has one.
+std::vector<DemoGenerator::Classification> DemoGenerator::directClassifications(const Material& material,
+                                                                                 const RequestHeader& header,
+                                                                                 const LotRule& lotRule) const
+{
+    std::vector<int> accounts;
+    const QVariant own = groupCommitment(material.family, material.group);
+    if (!own.isNull())
+        accounts.push_back(own.toInt());
+    for (const auto& row : kConfiguredAccounts)
+        if (row[0] == material.family && row[1] == material.group
+            && std::find(accounts.begin(), accounts.end(), row[2]) == accounts.end())
+            accounts.push_back(row[2]);
+    if (accounts.empty())
+        for (int conta = kFirstExpense; conta < kFirstExpense + kExpenseAccounts; ++conta)
+            accounts.push_back(conta);
+    const std::vector<int> usersObjects = userCostObjects(header.user);
+    std::vector<Classification> result;
+    for (int account : accounts) {
+        if (!accountTakesCostObject(account)) {
+            if (!approvalRulesOn(header.company))
+                result.push_back({account, QVariant()});
+            continue;
+        }
+        const std::vector<int> listed = accountCostObjects(account);
+        for (int costObject : listed.empty() ? usersObjects : listed) {
+            const bool usersOwn = std::find(usersObjects.begin(), usersObjects.end(), costObject) != usersObjects.end();
+            if (!usersOwn || !costObjectActive(costObject))
+                continue;
+            const int key = costObjectRuleKey(costObject);
+            if (approvalRulesOn(header.company) && (key < 0 || (lotRule.key >= 0 && key != lotRule.key)))
+                continue;
+            result.push_back({account, costObject});
+        }
     }
-    return m_materials[m_stockMaterials.front()];
+    return result;
+}
+
+int DemoGenerator::approvalRuleKey(const Material& material, const RequestHeader& header, const QVariant& costObject) const
+{
+    if (!approvalRulesOn(header.company))
+        return -1;
+    return header.type == 1 ? groupRuleKey(material.family, material.group)
+                            : costObjectRuleKey(costObject.isNull() ? 0 : costObject.toInt());
+}
+
+bool DemoGenerator::fits(const Material& material, const RequestHeader& header, Situation situation,
+                         bool matchSituation, const LotRule& lotRule) const
+{
+    if (!userMayRequestGroup(header.user, material.family, material.group))
+        return false;
+    if (header.type == 1 && material.directApplication)
+        return false;
+    if (matchSituation && !suitsApproval(situation, material.identification))
+        return false;
+    if (header.type == 2)
+        return !directClassifications(material, header, lotRule).empty();
+    if (!approvalRulesOn(header.company))
+        return true;
+    const int key = groupRuleKey(material.family, material.group);
+    return key >= 0 && (lotRule.key < 0 || key == lotRule.key);
+}
+
+// A material stocked in the request's warehouse that fits; one whose approval
+// suits the situation is preferred, otherwise the situation follows the material.
+// A stock request carries what its line rules would give it: the group's stock
+// account and the warehouse's cost object.
+bool DemoGenerator::chooseRequest(const RequestHeader& header, Situation situation, LotRule& lotRule,
+                                  RequestChoice& choice)
+{
+    const std::vector<size_t>& candidates = m_requestableIn.at(size_t(header.warehouse));
+    if (candidates.empty())
+        return false;
+    const size_t start = size_t(m_random.below(int(candidates.size())));
+    const Material* found = nullptr;
+    for (bool matchSituation : {true, false}) {
+        for (size_t i = 0; i < candidates.size() && !found; ++i) {
+            const Material& material = m_materials[candidates[(start + i) % candidates.size()]];
+            if (fits(material, header, situation, matchSituation, lotRule))
+                found = &material;
+        }
+        if (found)
+            break;
+    }
+    if (!found)
+        return false;
+    choice.material = found;
+    choice.situation = situationFor(situation, found->identification);
+    if (header.type == 2) {
+        const std::vector<Classification> options = directClassifications(*found, header, lotRule);
+        const Classification& classification = options[size_t(m_random.below(int(options.size())))];
+        choice.commitment = classification.commitment;
+        choice.costObject = classification.costObject;
+    } else {
+        choice.commitment = kFirstStockAccount + (found->family - 1) % kStockAccounts;
+        choice.costObject = warehouseCostObject(header.warehouse);
+    }
+    if (lotRule.key < 0)
+        lotRule.key = approvalRuleKey(*found, header, choice.costObject);
+    return true;
 }
 
 DemoGenerator::Situation DemoGenerator::pickSituation()
@@ -584,18 +859,24 @@ DemoGenerator::RequestHeader DemoGenerator::pickHeader(int daysBack)
     header.type = m_random.chance(80) ? 1 : 2;
     header.warehouse = (header.company - 1) * kWarehousesPerCompany + 1 + m_random.below(kWarehousesPerCompany);
     header.employee = 1 + m_random.below(kEmployees);
-    header.serviceOrder = orNull(m_random.chance(30),
-                                 (header.company - 1) * kServiceOrdersPerCompany + 1 + m_random.below(5));
+    // A service order (an open one) goes with direct application only: the request
+    // form takes it off a stock request.
+    const bool withServiceOrder = m_random.chance(30);
+    const int serviceOrder = (header.company - 1) * kServiceOrdersPerCompany + 1 + m_random.below(5);
+    header.serviceOrder = orNull(withServiceOrder && header.type == 2, serviceOrder);
     header.priority = m_random.chance(15) ? 1 : 0;
     header.internalUse = orNull(m_random.chance(20), QStringLiteral("ENTREGAR NO SETOR DE MANUTENÇÃO"));
     const char* const users[] = {kUserAll, kUserAll, kUserNoUpdate, kUserNoDelete};
     header.user = QLatin1String(users[m_random.below(4)]);
+    if (!userSeesCompany(header.user, header.company))
+        header.user = QLatin1String(kUserAll);
     return header;
 }
 
 void DemoGenerator::insertLotsAndRequests()
 {
     m_targetRequests = 1000LL * m_options.scale;
+    indexRequestableMaterials();
     qint64 lotId = 1;
     while (m_nextRequest <= m_targetRequests) {
         if (m_random.chance(25)) {
@@ -628,8 +909,9 @@ void DemoGenerator::insertLot(qint64 lotId, int lines)
          orNull(closed && !closedByDateOnly, header.user)});
     m_counts.lots = lotId;
     const Situation lotSituation = pickSituation();
+    LotRule lotRule;
     for (int line = 0; line < lines && m_nextRequest <= m_targetRequests; ++line)
-        insertRequest(lotId, header, m_random.chance(70) ? lotSituation : pickSituation());
+        insertRequest(lotId, header, m_random.chance(70) ? lotSituation : pickSituation(), lotRule);
 }
 
 // A lot of company 1 whose lines all await approval, each in the default
@@ -671,16 +953,28 @@ void DemoGenerator::insertExtraLot(int lines)
     m_counts.requests = m_nextRequest - 1;
 }
 
+// A header whose warehouse holds nothing the request may carry is tried again.
 void DemoGenerator::insertSingleRequest()
 {
-    RequestHeader header = pickHeader(m_random.below(120));
-    header.origin = m_random.chance(80) ? QStringLiteral("P") : QStringLiteral("C");
-    insertRequest(QVariant(), header, pickSituation());
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        RequestHeader header = pickHeader(m_random.below(120));
+        header.origin = m_random.chance(80) ? QStringLiteral("P") : QStringLiteral("C");
+        LotRule none;
+        if (insertRequest(QVariant(), header, pickSituation(), none))
+            return;
+    }
+    throw db::DbError(QStringLiteral("O banco de demonstração não tem material que uma solicitação possa levar."),
+                      db::ErrorCategory::Other);
 }
 
-void DemoGenerator::insertRequest(const QVariant& lotId, const RequestHeader& header, Situation situation)
+// False when no material fits the header: a lot then has one line less.
+bool DemoGenerator::insertRequest(const QVariant& lotId, const RequestHeader& header, Situation wanted, LotRule& lotRule)
 {
-    const Material& material = pickMaterial(header.type == 1);
+    RequestChoice choice;
+    if (!chooseRequest(header, wanted, lotRule, choice))
+        return false;
+    const Material& material = *choice.material;
+    const Situation situation = choice.situation;
     const qint64 number = m_nextRequest++;
     const int year = db::fromJulian(header.date).date().year();
     const double quantity = double(m_random.between(1, 50));
@@ -710,7 +1004,7 @@ void DemoGenerator::insertRequest(const QVariant& lotId, const RequestHeader& he
          orNull(m_random.chance(15), QStringLiteral("MARCA %1").arg(QChar(u'A' + m_random.below(6)))),
          orNull(m_random.chance(25), QStringLiteral("URGENTE, CONFORME ORÇAMENTO ANEXO")), header.internalUse,
          header.date + 5 + m_random.below(30), header.warehouse, header.employee, header.serviceOrder, header.priority,
-         kFirstExpense + m_random.below(kExpenseAccounts - 2), 1 + m_random.below(12), approval,
+         choice.commitment, choice.costObject, approval,
          orNull(approved, approvalDate), orNull(approved, QLatin1String(kUserAll)), orNull(hasProcess, year),
          orNull(hasProcess, process), header.user, orNull(situation == Purchased, m_nextOrderItem++),
          orNull(situation == WrittenOff, writeOff), situation == WrittenOff ? quantity : 0.0});
@@ -723,6 +1017,7 @@ void DemoGenerator::insertRequest(const QVariant& lotId, const RequestHeader& he
              QByteArray("Orcamento de referencia da solicitacao ") + QByteArray::number(number), header.user,
              header.date});
     }
+    return true;
 }
 
 } // namespace suite

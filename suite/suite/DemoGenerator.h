@@ -75,6 +75,12 @@ private:
         bool directApplication;
         QString unit;
         int warehouse;
+        int identification = 0;      // 0: none
+        bool blocked = false;        // as the request form sees it: history first, else SITUACAO
+        bool seen = false;           // DATA_VISTO filled
+        bool defaultUnit = false;    // a default conversion unit
+        bool purchaseMaterial = false;  // TIPO_MATERIAL 'M' or 'S'
+        std::vector<int> activeStock;   // warehouses with an active stock record
     };
 
     void insertSettingsAndUsers();
@@ -87,7 +93,7 @@ private:
     void insertCatalogues();
     void insertMaterials();
     void insertMaterial(qint64 code);
-    void insertStockAndMovements(const Material& material);
+    void insertStockAndMovements(Material& material);
     void insertServiceOrders();
     void insertHistoricOrders();
     void insertLotsAndRequests();
@@ -105,20 +111,59 @@ private:
     };
     enum Situation { Awaiting, Approved, NotApproved, InPurchasing, Purchased, Incomplete, WrittenOff };
 
+    // What a request stores besides its header, chosen so that the request form
+    // shows it without a word and the line rules would save it as it is.
+    struct RequestChoice {
+        const Material* material = nullptr;
+        QVariant commitment;
+        QVariant costObject;
+        Situation situation = Awaiting;
+    };
+    // The approval-authority rule every line of a lot shares where the rules are
+    // on (a lot's first line sets it); -1 while the lot has none.
+    struct LotRule {
+        int key = -1;
+    };
+
     void insertLot(qint64 lotId, int lines);
     void insertExtraLot(int lines);
     void insertSingleRequest();
-    void insertRequest(const QVariant& lotId, const RequestHeader& header, Situation situation);
+    bool insertRequest(const QVariant& lotId, const RequestHeader& header, Situation situation, LotRule& lotRule);
     Situation pickSituation();
     RequestHeader pickHeader(int daysBack);
     void insertPurchaseOrder(int year, qint64 number, int company, double date, const Material& material,
                              double quantity, bool open);
 
+    void indexRequestableMaterials();
+    bool isRequestable(const Material& material) const;
+    bool chooseRequest(const RequestHeader& header, Situation situation, LotRule& lotRule, RequestChoice& choice);
+    bool fits(const Material& material, const RequestHeader& header, Situation situation, bool matchSituation,
+              const LotRule& lotRule) const;
+    struct Classification {
+        int commitment;
+        QVariant costObject;
+    };
+    std::vector<Classification> directClassifications(const Material& material, const RequestHeader& header,
+                                                      const LotRule& lotRule) const;
+    int approvalRuleKey(const Material& material, const RequestHeader& header, const QVariant& costObject) const;
+
+    // The reference data's own rules, as the inserts above write them.
+    static bool groupIsActive(int family, int group);
+    static QVariant groupCommitment(int family, int group);
+    static bool userMayRequestGroup(const QString& user, int family, int group);
+    static bool userSeesCompany(const QString& user, int company);
+    static std::vector<int> userCostObjects(const QString& user);
+    static bool approvalRulesOn(int company) { return company == 1; }
+    static int costObjectRuleKey(int costObject);
+    static int groupRuleKey(int family, int group);
+    static QVariant warehouseCostObject(int warehouse);
+    static bool suitsApproval(Situation situation, int identification);
+    static Situation situationFor(Situation wanted, int identification);
+
     void run(const QString& sql, std::initializer_list<QVariant> values);
     double julian(const QDate& date, int hour = 0) const;
     double daysAgo(int days, int hour = 0) const;
     int companyOfWarehouse(int warehouse) const { return (warehouse - 1) / kWarehousesPerCompany + 1; }
-    const Material& pickMaterial(bool stockOnly);
 
     static constexpr int kCompanies = 3;
     static constexpr int kWarehousesPerCompany = 3;
@@ -133,7 +178,10 @@ private:
     sqlite3* m_handle = nullptr;
     QHash<QString, std::shared_ptr<RawQuery>> m_statements;
     std::vector<Material> m_materials;
+    // Not blocked by SITUACAO and not patrimony: the benchmark's extra lots.
     std::vector<size_t> m_stockMaterials;
+    // Per warehouse code: the materials any request may carry there (see isRequestable).
+    std::vector<std::vector<size_t>> m_requestableIn;
     Counts m_counts;
     qint64 m_nextProcess = 1;
     qint64 m_nextOrderItem = 1;

@@ -4,6 +4,7 @@
 #include "db/Julian.h"
 #include "db/sqlite/SqliteConnection.h"
 #include "db/sqlite/SqliteDriver.h"
+#include "db/sqlite/SqliteParameterText.h"
 #include "db/sqlite/SqliteStatement.h"
 #include "db/NativeStatement.h"
 
@@ -81,6 +82,46 @@ TEST(SqliteDriver, statementBindsByNameStepsAndTypesColumns)
     EXPECT_EQ(select->value(3, FieldType::DateTime).toDateTime(), when);
     EXPECT_EQ(select->value(4, FieldType::Unknown).toLongLong(), 2);
     EXPECT_FALSE(select->step());
+}
+
+// Parameters reach SQLite anonymous, each use bound to its name: a name used
+// twice, names out of their first order (the limit goes last), and texts that
+// only look like parameters.
+TEST(SqliteDriver, parametersAreBoundByNameWhereverTheAdapterPutsThem)
+{
+    auto c = openMemory();
+    c->exec(QStringLiteral("CREATE TABLE t (id NUMBER(10))"));
+    for (int id = 1; id <= 5; ++id)
+        c->exec(QStringLiteral("INSERT INTO t VALUES (%1)").arg(id));
+    auto select = c->prepare(QStringLiteral("SELECT :b AS b, ':a ?1' AS lit /* :n ?2 */ FROM t "
+                                            "WHERE id IN (:a, :b) AND ROWNUM <= :n"));
+    auto* s = static_cast<SqliteStatement*>(select.get());
+    s->bindValue(QStringLiteral("a"), 2, FieldType::Integer);
+    s->bindValue(QStringLiteral("b"), 4, FieldType::Integer);
+    s->bindValue(QStringLiteral("n"), 1, FieldType::Integer);
+    ASSERT_TRUE(select->step());
+    EXPECT_EQ(select->value(0, FieldType::Integer).toLongLong(), 4);
+    EXPECT_EQ(select->value(1, FieldType::Text).toString(), QStringLiteral(":a ?1"));
+    EXPECT_FALSE(select->step()) << "the limit bound to n";
+}
+
+TEST(SqliteParameterText, NumberedParametersBecomeAnonymousOutsideQuotesAndComments)
+{
+    const struct {
+        const char* sql;
+        const char* anonymous;
+        std::vector<int> numbers;
+    } cases[] = {
+        {"SELECT ?1, ?12 FROM t WHERE a = ?1", "SELECT ?, ? FROM t WHERE a = ?", {1, 12, 1}},
+        {"SELECT '?1', \"?2\" FROM t -- ?3\nWHERE b = ?4 /* ?5 */", "SELECT '?1', \"?2\" FROM t -- ?3\nWHERE b = ? /* ?5 */", {4}},
+        {"SELECT 'it''s ?1' FROM t WHERE c = ?2", "SELECT 'it''s ?1' FROM t WHERE c = ?", {2}},
+        {"SELECT 1 FROM t", "SELECT 1 FROM t", {}},
+    };
+    for (const auto& c : cases) {
+        std::vector<int> numbers;
+        EXPECT_EQ(anonymousParameters(QString::fromLatin1(c.sql), numbers), QString::fromLatin1(c.anonymous)) << c.sql;
+        EXPECT_EQ(numbers, c.numbers) << c.sql;
+    }
 }
 
 TEST(SqliteDriver, emptyTextIsStoredAsNullAsInOracle)

@@ -75,6 +75,7 @@ struct CommandStatesCase {
     bool noUpdate;
     bool noDelete;
     bool printHidden;
+    bool filterHidden;
     bool novo, altera, exclui, print;
 };
 
@@ -89,6 +90,7 @@ TEST_P(EntryGrid5CommandStates, FollowRowsRightsAndHiddenButtons)
 {
     const CommandStatesCase& c = GetParam();
     m_form->B_Print->setHidden(c.printHidden);
+    m_form->B_Filtro->setHidden(c.filterHidden);
     m_form->NO_Insert = c.noInsert;
     m_form->NO_Update = c.noUpdate;
     m_form->NO_Delete = c.noDelete;
@@ -101,20 +103,22 @@ TEST_P(EntryGrid5CommandStates, FollowRowsRightsAndHiddenButtons)
     EXPECT_EQ(m_form->Novo1->isEnabled(), c.novo);
     EXPECT_EQ(m_form->Altera1->isEnabled(), c.altera);
     EXPECT_EQ(m_form->Exclui1->isEnabled(), c.exclui);
-    EXPECT_EQ(m_form->Imprime1->isEnabled(), c.print);
-    EXPECT_TRUE(m_form->Filtro1->isEnabled());
+    // A hidden button's menu item is never offered, whatever the button's state.
+    EXPECT_EQ(m_form->Imprime1->isEnabled(), c.print && !c.printHidden);
+    EXPECT_EQ(m_form->Filtro1->isEnabled(), !c.filterHidden);
     EXPECT_TRUE(m_form->Sair1->isEnabled());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     EntryGrid5, EntryGrid5CommandStates,
     ::testing::Values(
-        CommandStatesCase{"rows, all rights", true, false, false, false, false, true, true, true, true},
-        CommandStatesCase{"empty list", false, false, false, false, false, true, false, false, false},
-        CommandStatesCase{"no insert", true, true, false, false, false, false, true, true, true},
-        CommandStatesCase{"no delete", true, false, false, true, false, true, true, false, true},
-        CommandStatesCase{"no update still changes", true, false, true, false, false, true, true, true, true},
-        CommandStatesCase{"print hidden stays as it was", false, false, false, false, true, true, false, false, true}));
+        CommandStatesCase{"rows, all rights", true, false, false, false, false, false, true, true, true, true},
+        CommandStatesCase{"empty list", false, false, false, false, false, false, true, false, false, false},
+        CommandStatesCase{"no insert", true, true, false, false, false, false, false, true, true, true},
+        CommandStatesCase{"no delete", true, false, false, true, false, false, true, true, false, true},
+        CommandStatesCase{"no update still changes", true, false, true, false, false, false, true, true, true, true},
+        CommandStatesCase{"print hidden stays as it was", false, false, false, false, true, false, true, false, false, true},
+        CommandStatesCase{"filter and print hidden", true, false, false, false, true, true, true, true, true, true}));
 
 // Change, delete and print used to stay disabled with a row back on screen
 // after a deletion the database refused: the row came back without any
@@ -225,6 +229,33 @@ TEST_F(EntryGrid5, ShortcutsPerformTheCommandsAndADisabledCommandsShortcutDoesNo
     test::UiDriver::press(Qt::Key_F4, Qt::AltModifier);
     test::UiDriver::settle();
     EXPECT_FALSE(m_form->isVisible()) << "Alt+F4 closes through B_Sair";
+}
+
+// Ctrl+F and Ctrl+P ran the filter and printed the listing of a screen that hides
+// both buttons (the lot list): the menu items clicked the hidden buttons. Hidden
+// before the list opens, and hidden afterwards with the items still enabled.
+TEST_F(EntryGrid5, AHiddenCommandsShortcutAndMenuItemDoNothing)
+{
+    QStringList clicked;
+    for (ui::SpeedButton* b : {m_form->B_Filtro, m_form->B_Print})
+        b->onClick = [&clicked, b](QObject*) { clicked << b->objectName(); };
+    m_form->B_Filtro->hide();
+    openList({});
+    ASSERT_TRUE(test::UiDriver::activate(m_form.get()));
+    m_view->setFocus();
+    m_form->B_Print->hide();
+
+    test::UiDriver::press(Qt::Key_F, Qt::ControlModifier);
+    test::UiDriver::press(Qt::Key_P, Qt::ControlModifier);
+    m_form->Filtro1Click(m_form->Filtro1);
+    m_form->Imprime1Click(m_form->Imprime1);
+    EXPECT_TRUE(clicked.isEmpty()) << clicked.join(QLatin1Char(' ')).toStdString();
+    EXPECT_FALSE(m_form->Filtro1->isEnabled());
+
+    m_form->B_Print->show();
+    m_form->Ativa_Desativa_Botoes();
+    test::UiDriver::press(Qt::Key_P, Qt::ControlModifier);
+    EXPECT_EQ(clicked, QStringList{QStringLiteral("B_Print")}) << "shown again, it prints again";
 }
 
 TEST_F(EntryGrid5, TitleSortsKeepOneOrderByAndTheFilterWhereClause)

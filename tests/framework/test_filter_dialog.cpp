@@ -138,6 +138,7 @@ INSTANTIATE_TEST_SUITE_P(
         OperatorCase{"VALOR", "MENOR", "20", "", {1}}, OperatorCase{"VALOR", "MENOR IGUAL", "20", "", {1, 2}},
         OperatorCase{"VALOR", "ENTRE", "15", "35", {2, 3}}, OperatorCase{"VALOR", "DENTRO", "10,30", "", {1, 3}},
         OperatorCase{"VALOR", "IGUAL", "40,5", "", {5}}, OperatorCase{"VALOR", "NULO", "", "", {4}},
+        OperatorCase{"VALOR", "MAIOR IGUAL", "+40.50", "", {5}}, OperatorCase{"VALOR", "MAIOR", "-.5", "", {1, 2, 3, 5}},
         OperatorCase{"DATA", "IGUAL", "05/12/2026", "", {2}},
         OperatorCase{"DATA", "DIFERENTE", "05/12/2026", "", {1, 3, 5}},
         OperatorCase{"DATA", "MAIOR", "05/12/2026", "", {3, 5}},
@@ -181,6 +182,10 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"like on a number", {"E", "VALOR", "CONTENDO", "1", ""}},
         RefusalCase{"number range without its second bound", {"E", "VALOR", "ENTRE", "10", ""}},
         RefusalCase{"text in a number column", {"E", "VALOR", "IGUAL", "abc", ""}},
+        RefusalCase{"not a number in a number column", {"E", "VALOR", "IGUAL", "nan", ""}},
+        RefusalCase{"infinity in a number column", {"E", "VALOR", "MENOR", "inf", ""}},
+        RefusalCase{"exponent beyond any number", {"E", "VALOR", "MAIOR", "1e300", ""}},
+        RefusalCase{"not a number inside a list", {"E", "ID", "DENTRO", "1,-infinity", ""}},
         RefusalCase{"list with a trailing comma", {"E", "NOME", "DENTRO", "Alfa,", ""}},
         RefusalCase{"list with an empty element", {"E", "VALOR", "DENTRO", "10,,30", ""}},
         RefusalCase{"column that is not the query's", {"E", "NOME\" = 'x' OR \"ID", "IGUAL", "1", ""}},
@@ -308,6 +313,21 @@ TEST(FilterClauseText, NamesItsParametersApartFromTheQuerysOwn)
     clause.build({{"E", "ID", "IGUAL", "1", ""}});
     ASSERT_EQ(clause.values().size(), 1);
     EXPECT_FALSE(clause.values()[0].name.startsWith(QStringLiteral("pFiltro1"), Qt::CaseInsensitive));
+}
+
+// Each run replaces the previous filter's lines, and with them its parameters:
+// the names stay the same run after run.
+TEST(FilterDialog, TheParameterNamesStayTheSameRunAfterRun)
+{
+    FilterFixture f;
+    for (int run = 0; run < 3; ++run) {
+        f.dialog = std::make_unique<TF_FiltroGlobal2>();
+        ASSERT_TRUE(f.apply({{"E", "ID", "DENTRO", "2,3", ""}}));
+        EXPECT_EQ(f.list->params().names(),
+                  (QStringList{QStringLiteral("marca"), QStringLiteral("pFiltro1"), QStringLiteral("pFiltro2")}))
+            << "run " << run;
+        EXPECT_EQ(f.ids(), (QList<int>{2, 3}));
+    }
 }
 
 TEST(FilterDialog, TheFirstConnectorIsIgnoredAndLaterOnesJoin)

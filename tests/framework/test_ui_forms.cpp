@@ -16,8 +16,10 @@
 #include <QApplication>
 #include <QPointer>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -89,6 +91,36 @@ TEST(Form, ShowModalReturnsTheResultSetWhileItIsUp)
     EXPECT_EQ(result, 6);
     EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(events, (QStringList{"show", "activate", "close"}));
+}
+
+// A result set by the show or the first activate handler (a lookup whose first
+// search finds one row) closes the form once it is up. Without that the form
+// would wait for the user: a few turns of the event loop later it is cancelled
+// here, and the test sees Cancel.
+TEST(Form, AResultSetWhileShowingClosesTheFormOnceItIsUp)
+{
+    const std::function<void(SampleForm&)> setters[] = {
+        [](SampleForm& f) { f.onShow = [&f](QObject*) { f.setModalResult(ui::mrOk); }; },
+        [](SampleForm& f) { f.onActivate = [&f](QObject*) { f.setModalResult(ui::mrOk); }; },
+    };
+    for (const auto& setResultWhileShowing : setters) {
+        SampleForm form;
+        setResultWhileShowing(form);
+        QObject context;
+        std::function<void(int)> cancelLater = [&](int turns) {
+            QTimer::singleShot(0, &context, [&, turns] {
+                if (!form.isShowingModal())
+                    return;
+                if (turns > 0)
+                    cancelLater(turns - 1);
+                else
+                    form.setModalResult(ui::mrCancel);
+            });
+        };
+        cancelLater(20);
+        EXPECT_EQ(form.showModal(), ui::mrOk);
+        EXPECT_FALSE(form.isVisible());
+    }
 }
 
 TEST(Form, ClosingARunsTheCloseSequenceAndAHandlerMayKeepTheFormOpen)

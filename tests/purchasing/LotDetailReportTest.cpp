@@ -1,5 +1,5 @@
 // The closing report as it is stored in the lot, read back with pdftotext: the
-// header of the lot, every printable line in material order, the page numbers,
+// header of the lot, every line in material order, the page numbers,
 // prices of 10,000 and more printed whole; and the pages as pictures when
 // TALVO_SCREENSHOT_DIR names a folder.
 #include "LotDetailFixture.h"
@@ -99,7 +99,7 @@ protected:
 
 } // namespace
 
-TEST_F(LotDetailReport, theStoredReportCarriesTheHeaderEveryPrintableLineInOrderAndThePages)
+TEST_F(LotDetailReport, theStoredReportCarriesTheHeaderEveryLineInOrderAndThePages)
 {
     std::vector<qint64> materials;
     for (int i = 1; i <= 25; ++i)
@@ -133,7 +133,8 @@ TEST_F(LotDetailReport, theStoredReportCarriesTheHeaderEveryPrintableLineInOrder
     EXPECT_TRUE(text.contains(QStringLiteral("Usuário: TALVO")));
     EXPECT_TRUE(text.contains(QStringLiteral("VORLIND Software")));
 
-    // Every printable line once, in material order; the one without stock record not at all.
+    // Every line once, in material order; the one without a stock record too (its
+    // material's code is the highest).
     int last = -1;
     for (int i = 1; i <= 25; ++i) {
         const QString name = QStringLiteral("PECA %1 TESTE").arg(i, 2, 10, QLatin1Char('0'));
@@ -142,7 +143,8 @@ TEST_F(LotDetailReport, theStoredReportCarriesTheHeaderEveryPrintableLineInOrder
         EXPECT_EQ(text.count(name), 1) << name.toStdString();
         last = at;
     }
-    EXPECT_FALSE(text.contains(QStringLiteral("SEM ESTOQUE ATIVO")));
+    EXPECT_EQ(text.count(QStringLiteral("SEM ESTOQUE ATIVO")), 1);
+    EXPECT_GT(text.indexOf(QStringLiteral("SEM ESTOQUE ATIVO")), last);
 
     // Prices of 10,000 and more printed whole.
     EXPECT_TRUE(text.contains(QStringLiteral("12,345.67")) || text.contains(QStringLiteral("12.345,67")))

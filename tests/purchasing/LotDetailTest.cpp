@@ -3,6 +3,7 @@
 // control states, closing and reopening (and what a failure on the way leaves).
 #include "LotDetailFixture.h"
 
+#include "purchasing/lotdetail/ClosingReportFailure.h"
 #include "purchasing/lotdetail/ClosingReportFile.h"
 #include "purchasing/common/SituationColour.h"
 
@@ -13,6 +14,10 @@
 #include "db/Julian.h"
 #include "db/Query.h"
 #include "db/SilentAbort.h"
+#include "db/StatementLog.h"
+#include "framework/Finally.h"
+#include "lang/LangComponent.h"
+#include "lang/LangDispatcher.h"
 #include "shared/U_TALVO.h"
 #include "grid/Column.h"
 #include "grid/TableView.h"
@@ -89,6 +94,40 @@ TEST_F(LotDetailFixture, aLineSavedInTheRequestFormIsStoredInTheLotAndListed)
     EXPECT_EQ(value(QStringLiteral("SELECT origem FROM talvo_mat__solicitacao_compra WHERE id_solicitacao_lote = ?1"), {id})
                   .toString(),
               QStringLiteral("L"));
+}
+
+// Adding the first line stores the new lot: from then on its type is chosen for
+// good. The type box used to stay enabled, and a type switched afterwards was
+// written to every line by the header's save, past the rules of those lines.
+TEST_F(LotDetailFixture, aNewLotsTypeIsFixedByItsFirstLineAndTheHeadersSaveLeavesTheLinesTypes)
+{
+    qint64 id = 0;
+    inNewLot([&](TF_SolicitacaoCompraLoteDetalhe& screen) {
+        id = screen.MainTable()->fieldByName(QStringLiteral("ID_SOLICITACAO_LOTE")).asInteger();
+        screen.MainTable()->fieldByName(QStringLiteral("DESCRICAO")).setAsString(QStringLiteral("TIPO FIXO"));
+        EXPECT_TRUE(screen.rdgTipoSolicitacao->isEnabled());
+        whenRequestForm([&](TF_Detalhe_Solicitacao_Compra_Usuario& form) {
+            form.Grava();
+            form.closeForm();
+        });
+        screen.btnAdicionarSolicitacao->performClick();
+        ASSERT_EQ(storedLines(id), 1);
+        EXPECT_FALSE(screen.rdgTipoSolicitacao->isEnabled());
+        EXPECT_FALSE(screen.edtData->isEnabled());
+    });
+
+    const qint64 lot = addLot(QStringLiteral("lot"), {{Situation::Awaiting}, {Situation::Awaiting}});
+    inLot(QStringLiteral("lot"), [&](TF_SolicitacaoCompraLoteDetalhe& screen) {
+        EXPECT_FALSE(screen.rdgTipoSolicitacao->isEnabled());
+        screen.MainTable()->fieldByName(QStringLiteral("TIPO")).setAsInteger(2);
+        screen.MainTable()->fieldByName(QStringLiteral("CODIGO_ALMOXARIFADO")).setAsInteger(3);
+        screen.Grava();
+    });
+    EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM talvo_mat__solicitacao_compra WHERE id_solicitacao_lote = ?1"
+                                   " AND tipo = 1 AND codigo_almoxarifado = 3"),
+                    {lot})
+                  .toInt(),
+              2);
 }
 
 TEST_F(LotDetailFixture, theRequestFormLivesWhileTheScreenIsShownAndAClosingCancelledKeepsIt)
@@ -593,6 +632,133 @@ TEST_F(LotDetailFixture, aReportThatCannotBeWrittenLeavesTheLotOpenAndItsStoredR
     EXPECT_TRUE(failure.contains(QStringLiteral("gone")));
     EXPECT_TRUE(lotValue(id, "data_fechamento").isNull());
     EXPECT_EQ(storedReport(id), QByteArray("old"));
+}
+
+// Lines without an active stock record in their warehouse were left out of the
+// report: a lot made only of such lines was closed with a report of no line.
+TEST_F(LotDetailFixture, everyLineIsOnTheClosingReportWithOrWithoutAStockRecord)
+{
+    const qint64 id = addLot(QStringLiteral("lot"), {{Situation::Awaiting, addMaterial(QStringLiteral("SEM ESTOQUE A"))},
+                                                    {Situation::Awaiting, addMaterial(QStringLiteral("SEM ESTOQUE B"))},
+                                                    {Situation::Awaiting}});
+    inLot(QStringLiteral("lot"), [&](TF_SolicitacaoCompraLoteDetalhe& screen) {
+        m_driver->answer(ui::mrYes);
+        screen.btnFecharReabrir->performClick();
+        db::Query& report = screen.Q_Relatorio();
+        report.paramByName(QStringLiteral("id_solicitacao_lote")).setAsInteger(id);
+        report.open();
+        QStringList printed;
+        for (; !report.eof(); report.next())
+            printed << report.fieldByName(QStringLiteral("DESCRICAO_MATERIAL")).asString();
+        report.close();
+        EXPECT_EQ(printed.size(), 3);
+        EXPECT_TRUE(printed.contains(QStringLiteral("SEM ESTOQUE A")));
+        EXPECT_TRUE(printed.contains(QStringLiteral("SEM ESTOQUE B")));
+    });
+    EXPECT_FALSE(lotValue(id, "data_fechamento").isNull());
+    EXPECT_TRUE(storedReport(id).startsWith("%PDF"));
+}
+
+// The report is printed before the closing's transaction begins: the database's
+// write lock is held for the closing's statements, not for the printing.
+TEST_F(LotDetailFixture, theClosingsTransactionHoldsNoPrinting)
+{
+    addLot(QStringLiteral("lot"), {{Situation::Awaiting}, {Situation::Awaiting}});
+    QStringList events;
+    db::StatementLog::setHook([&events](const db::StatementLogEntry& entry) {
+        if (entry.event == db::StatementEvent::Begin)
+            events << QStringLiteral("begin");
+        else if (entry.event == db::StatementEvent::Commit)
+            events << QStringLiteral("commit");
+        else if (entry.event == db::StatementEvent::Execute && entry.statement.contains(QLatin1String("PRG #3330")))
+            events << QStringLiteral("report");
+        else if (entry.event == db::StatementEvent::Execute && entry.statement.contains(QLatin1String("PRG #3331")))
+            events << QStringLiteral("store");
+    });
+    framework::Finally off([] { db::StatementLog::setHook({}); });
+    inLot(QStringLiteral("lot"), [&](TF_SolicitacaoCompraLoteDetalhe& screen) {
+        m_driver->answer(ui::mrYes);
+        events.clear();
+        screen.btnFecharReabrir->performClick();
+        EXPECT_EQ(screen.SituacaoFechamento(), QLatin1Char('F'));
+    });
+    const int report = int(events.indexOf(QStringLiteral("report")));
+    const int store = int(events.indexOf(QStringLiteral("store")));
+    ASSERT_GE(report, 0) << events.join(QLatin1Char(' ')).toStdString();
+    ASSERT_GT(store, report);
+    EXPECT_EQ(events.mid(report + 1, store - report), (QStringList{QStringLiteral("begin"), QStringLiteral("store")}))
+        << events.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(events.value(store + 1), QStringLiteral("commit"));
+}
+
+// Why a closing stopped at its report is told in the session's language, the
+// system's reason included; the reasons used to be English inside Portuguese.
+TEST_F(LotDetailFixture, aReportThatCannotBeWrittenIsToldInTheSessionsLanguage)
+{
+    addLot(QStringLiteral("lot"), {{Situation::Awaiting}});
+    const QString folder = QDir(m_reportDir.path()).filePath(QStringLiteral("gone"));
+    const QString file = QDir::toNativeSeparators(QDir(folder).filePath(QStringLiteral("Relatorio.pdf")));
+    detail().setReportFolder(folder);
+    lang::LangDispatcher languages;
+    detail().siLang_F_SolicitacaoCompraLoteDetalhe->setDispatcher(&languages);
+    framework::Finally off([this] { detail().siLang_F_SolicitacaoCompraLoteDetalhe->setDispatcher(nullptr); });
+    const struct {
+        int language;
+        QString expected;
+    } cases[] = {
+        {1, QStringLiteral("A Solicitação de Compra não foi fechada: o relatório de fechamento não pôde ser gravado"
+                           " (o arquivo %1 não pôde ser criado: o caminho não existe). O relatório guardado antes"
+                           " não foi alterado.").arg(file)},
+        {2, QStringLiteral("La Solicitud de Compra no fue cerrada: el informe de cierre no se pudo grabar"
+                           " (el archivo %1 no se pudo crear: la ruta no existe). El informe guardado antes no fue"
+                           " modificado.").arg(file)},
+        {3, QStringLiteral("The purchase request was not closed: its closing report could not be written"
+                           " (the file %1 could not be created: the path does not exist). The report stored before"
+                           " was left unchanged.").arg(file)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        languages.setActiveLanguage(c.language);
+        QString failure;
+        inLot(QStringLiteral("lot"), [&](TF_SolicitacaoCompraLoteDetalhe& screen) {
+            m_driver->answer(ui::mrYes);
+            try {
+                screen.btnFecharReabrir->performClick();
+            } catch (const db::Exception& error) {
+                failure = error.message();
+            }
+        });
+        EXPECT_EQ(failure, c.expected);
+    }
+}
+
+// Each way the report's file can fail has its reason, which the screen words.
+TEST(ClosingReportFile, aPrintingThatFailsOrPrintsNothingSaysSo)
+{
+    QTemporaryDir dir;
+    using Reason = ClosingReportFailure::Reason;
+    const struct {
+        const char* name;
+        std::function<void(const QString&)> print;
+        Reason reason;
+    } cases[] = {
+        {"nothing printed", [](const QString&) {}, Reason::PrintedNothing},
+        {"printing refused", [](const QString&) { throw db::Exception(QStringLiteral("Não foi possível gravar")); },
+         Reason::PrintFailed},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            ClosingReportFile::write(dir.path(), c.print);
+            ADD_FAILURE() << "no failure";
+        } catch (const ClosingReportFailure& failure) {
+            EXPECT_EQ(failure.reason(), c.reason);
+            EXPECT_EQ(failure.path(), QDir::toNativeSeparators(QDir(dir.path()).filePath(QStringLiteral("Relatorio.pdf"))));
+        }
+        EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+    }
+    EXPECT_THROW(ClosingReportFile::write(dir.path(), [](const QString&) { throw db::DbError(QStringLiteral("ORA-1")); }),
+                 db::DbError);
 }
 
 TEST(ClosingReportFile, theUsersFolderIsClosedToOthersAndAFailedPrintingKeepsThePreviousReport)

@@ -9,6 +9,7 @@
 #include "db/FaultHook.h"
 #include "db/Field.h"
 #include "db/Julian.h"
+#include "db/SilentAbort.h"
 #include "db/Transaction.h"
 #include "lang/LangComponent.h"
 #include "lang/LangDispatcher.h"
@@ -86,6 +87,22 @@ TEST_F(LotLineSave, LineMadeOnSecondOfJanuaryInALotOfThirtiethOfDecemberBelongsT
     EXPECT_EQ(db::fromJulian(stored(numero, QStringLiteral("data")).toDouble()).date(), lotDay);
 }
 
+// A lot just made holds the time it was made at until it is read again, while
+// it is stored as the day: its lines used to take that time, and lines added
+// after it was read again the day. Here the lot's row holds that time as the
+// screen's row of a new lot does.
+TEST_F(LotLineSave, ALineOfALotJustMadeTakesTheLotsDayWithoutItsTime)
+{
+    openLot(1);
+    exec(QStringLiteral("update talvo_mat__solicitacao_lote set data_solicitacao = ?2 where id_solicitacao_lote = ?1"),
+         {lotId, db::toJulian(db::wallClock(kLotDay, QTime(14, 37, 5)))});
+    lot.close();
+    lot.open();
+    const qint64 numero = addLine({.material = addMaterial()});
+    ASSERT_GT(numero, 0) << lastMessage().toStdString();
+    EXPECT_EQ(db::fromJulian(stored(numero, QStringLiteral("data")).toDouble()), db::wallClock(kLotDay));
+}
+
 TEST_F(LotLineSave, ConfirmationZeroApprovesAtOnceWithServerTimeAndUser)
 {
     openLot(1);
@@ -110,9 +127,31 @@ TEST_F(LotLineSave, ConfirmationOneAwaitsApprovalAndAnUnknownValueLeavesNoState)
     EXPECT_TRUE(stored(unknown, QStringLiteral("aprovado")).isNull());
 }
 
-// The approval a first save gave stays when that save failed later and the
-// material's identification changed before the next one.
-TEST_F(LotLineSave, ASecondSaveKeepsTheApprovalTheLineHas)
+// The approval follows the material a line is saved with. A first save that
+// approved the line at once and then failed at a later rule used to leave its
+// approval on the row, and the next save stored it whatever the material then was.
+TEST_F(LotLineSave, AFailedSaveHandsNoApprovalToTheNextMaterial)
+{
+    openLot(1);
+    const qint64 approvedAtOnce = addMaterial({.identificacao = 1});
+    const qint64 needsApproval = addMaterial({.identificacao = 2});
+    qint64 numero = 0;
+    withNewLine([&](TF_Detalhe_Solicitacao_Compra_Usuario& f) {
+        typeLine(f, {.material = approvedAtOnce, .quantidade = QString()});
+        ASSERT_TRUE(saveAborts(f));
+        EXPECT_EQ(lastMessage(), QStringLiteral("A quantidade deve ser maior ZERO !"));
+        typeLine(f, {.material = needsApproval, .quantidade = QStringLiteral("3")});
+        ASSERT_FALSE(saveAborts(f)) << lastMessage().toStdString();
+        numero = field(QStringLiteral("NUMERO_SOLICITACAO")).asInteger();
+    });
+    EXPECT_EQ(stored(numero, QStringLiteral("aprovado")).toString(), QStringLiteral("P"));
+    EXPECT_TRUE(stored(numero, QStringLiteral("data_aprovacao")).isNull());
+    EXPECT_TRUE(stored(numero, QStringLiteral("autorizante")).isNull());
+}
+
+// A new line is not stored yet: its approval is the one its material's
+// identification gives at the save that stores it.
+TEST_F(LotLineSave, ANewLineTakesTheApprovalItsMaterialGivesAtTheSaveThatStoresIt)
 {
     openLot(1);
     const qint64 material = addMaterial({.identificacao = 1});
@@ -120,7 +159,6 @@ TEST_F(LotLineSave, ASecondSaveKeepsTheApprovalTheLineHas)
     withNewLine([&](TF_Detalhe_Solicitacao_Compra_Usuario& f) {
         typeLine(f, {.material = material, .quantidade = QString()});
         ASSERT_TRUE(saveAborts(f));
-        EXPECT_EQ(lastMessage(), QStringLiteral("A quantidade deve ser maior ZERO !"));
         EXPECT_EQ(field(QStringLiteral("APROVADO")).asString(), QStringLiteral("S"));
         exec(QStringLiteral("update talvo_mat__material set codigo_identificacao = 2 where codigo_material = ?1"),
                          {material});
@@ -128,7 +166,35 @@ TEST_F(LotLineSave, ASecondSaveKeepsTheApprovalTheLineHas)
         ASSERT_FALSE(saveAborts(f)) << lastMessage().toStdString();
         numero = field(QStringLiteral("NUMERO_SOLICITACAO")).asInteger();
     });
+    EXPECT_EQ(stored(numero, QStringLiteral("aprovado")).toString(), QStringLiteral("P"));
+    EXPECT_TRUE(stored(numero, QStringLiteral("autorizante")).isNull());
+}
+
+// A stored line keeps its state while its material stays the one stored, whatever
+// that material's identification says now; given another material, it takes the
+// state that material gives.
+TEST_F(LotLineSave, AStoredLineKeepsItsApprovalUntilItsMaterialChanges)
+{
+    openLot(1);
+    const qint64 awaiting = addMaterial({.identificacao = 2});
+    const qint64 approvedAtOnce = addMaterial({.identificacao = 1});
+    const qint64 numero = addLine({.material = awaiting});
+    ASSERT_GT(numero, 0) << lastMessage().toStdString();
+    exec(QStringLiteral("update talvo_mat__material set codigo_identificacao = 1 where codigo_material = ?1"), {awaiting});
+    reopenLines();
+    withLine(numero, [&](TF_Detalhe_Solicitacao_Compra_Usuario& f) {
+        typeInto(f.DBEdit3, QStringLiteral("8"));
+        ASSERT_FALSE(saveAborts(f)) << lastMessage().toStdString();
+    });
+    EXPECT_EQ(stored(numero, QStringLiteral("aprovado")).toString(), QStringLiteral("P"));
+    EXPECT_EQ(stored(numero, QStringLiteral("quantidade")).toDouble(), 8.0);
+    reopenLines();
+    withLine(numero, [&](TF_Detalhe_Solicitacao_Compra_Usuario& f) {
+        typeLine(f, {.material = approvedAtOnce});
+        ASSERT_FALSE(saveAborts(f)) << lastMessage().toStdString();
+    });
     EXPECT_EQ(stored(numero, QStringLiteral("aprovado")).toString(), QStringLiteral("S"));
+    EXPECT_EQ(stored(numero, QStringLiteral("autorizante")).toString(), QStringLiteral("TALVO"));
 }
 
 struct StockAccountCase {
@@ -297,6 +363,33 @@ TEST_F(LotLineSave, MessagesFollowTheFormsLanguage)
     languages.setActiveLanguage(3);
     EXPECT_EQ(addLine({.material = addMaterial(), .quantidade = QString()}), 0);
     EXPECT_EQ(lastMessage(), QStringLiteral("The quantity must be greater than ZERO!"));
+    form->siLang_F_Detalhe_Solicitacao_Compra_Usuario->setDispatcher(nullptr);
+}
+
+// The request form's check on leaving the quantity box and the line rule speak
+// of one condition: the same words and the same kind, in every language.
+TEST_F(LotLineSave, TheQuantityReadsTheSameWhenTheBoxIsLeftAndWhenTheLineIsSaved)
+{
+    lang::LangDispatcher languages;
+    form->siLang_F_Detalhe_Solicitacao_Compra_Usuario->setDispatcher(&languages);
+    openLot(1);
+    const qint64 material = addMaterial();
+    for (const auto& [language, expected] : {std::pair{1, "A quantidade deve ser maior ZERO !"},
+                                             std::pair{2, "¡La cantidad debe ser mayor que CERO!"},
+                                             std::pair{3, "The quantity must be greater than ZERO!"}}) {
+        SCOPED_TRACE(language);
+        languages.setActiveLanguage(language);
+        withNewLine([&](TF_Detalhe_Solicitacao_Compra_Usuario& f) {
+            typeLine(f, {.material = material, .quantidade = QString()});
+            ASSERT_TRUE(saveAborts(f));
+            EXPECT_EQ(lastMessage(), QString::fromUtf8(expected));
+            EXPECT_EQ(lastKind(), ui::MsgDlgType::Error);
+            field(QStringLiteral("QUANTIDADE")).setAsFloat(0);
+            EXPECT_THROW(f.DBEdit3->onExit(f.DBEdit3), db::SilentAbort);
+            EXPECT_EQ(lastMessage(), QString::fromUtf8(expected));
+            EXPECT_EQ(lastKind(), ui::MsgDlgType::Error);
+        });
+    }
     form->siLang_F_Detalhe_Solicitacao_Compra_Usuario->setDispatcher(nullptr);
 }
 

@@ -13,8 +13,11 @@
 #include "db/Julian.h"
 #include "db/Query.h"
 #include "db/SilentAbort.h"
+#include "grid/BandedTableView.h"
 #include "shared/LocalClock.h"
 #include "shared/U_TALVO.h"
+#include "ui/Application.h"
+#include "ui/MenuItem.h"
 #include "ui/ModalResult.h"
 #include "ui/SpeedButton.h"
 
@@ -102,6 +105,84 @@ TEST_F(LotListFixture, aNewLotIsSavedOnItsDayAndListedAndAnEmptyDescriptionIsRef
     ASSERT_TRUE(m_screen->MainTable().locate(QStringLiteral("ID_SOLICITACAO_LOTE"), {id}));
     EXPECT_EQ(m_screen->MainTable().fieldByName(QStringLiteral("DESCRICAO")).asString(),
               QStringLiteral("MATERIAL DE ESCRITÓRIO"));
+}
+
+// A new lot whose defaults could not be read (the sequence missing, the connection
+// lost) left the list in insert on an empty row. Each statement up to the lot
+// detail's showing fails in turn: the list is back as it was, on the row it was
+// on, the user was told once, and the next "Novo" works.
+TEST_F(LotListFixture, aNewLotWhoseDefaultsFailLeavesTheListAsItWas)
+{
+    addLot(QStringLiteral("first"));
+    addLot(QStringLiteral("second"));
+    openScreen();
+    searchDay({m_screen->chkIncompletas});  // lots without lines are listed there only
+    db::Query& list = m_screen->MainTable();
+    goTo(QStringLiteral("second"));
+    const QStringList before = listed();
+    int shown = 0;
+    int statements = 0;
+    auto closeUnsaved = [&shown](ui::Form& form) {
+        ++shown;
+        detailOf(form).Cancela();
+        form.closeForm();
+    };
+
+    db::FaultHook::count(*m_database);
+    m_driver->whenModalShown([&](ui::Form& form) {
+        statements = db::FaultHook::statementsSince(*m_database);
+        closeUnsaved(form);
+    });
+    m_screen->B_NovoClick(m_screen);
+    ASSERT_GT(statements, 0);
+    db::FaultHook::disarm(*m_database);
+
+    for (int n = 1; n <= statements; ++n) {
+        SCOPED_TRACE(n);
+        goTo(QStringLiteral("second"));
+        const int dialogs = int(m_driver->dialogs().size());
+        const int shownBefore = shown;
+        if (m_driver->modalStepsRun() == shownBefore + 1)
+            m_driver->whenModalShown(closeUnsaved);  // none is expected: a showing is a failure
+        db::FaultHook::failStatement(*m_database, n);
+        ui::guarded([this] { m_screen->B_NovoClick(m_screen); }, m_screen);
+        db::FaultHook::disarm(*m_database);
+        EXPECT_EQ(shown, shownBefore) << "the lot detail was shown";
+        EXPECT_EQ(list.state(), db::DataSetState::Browse);
+        EXPECT_EQ(listed(), before);
+        EXPECT_EQ(list.fieldByName(QStringLiteral("DESCRICAO")).asString(), QStringLiteral("second"));
+        EXPECT_EQ(int(m_driver->dialogs().size()), dialogs + 1) << m_driver->dialogTexts().join(QLatin1Char('|')).toStdString();
+    }
+
+    const int before2 = shown;
+    if (m_driver->modalStepsRun() == before2 + 1)
+        m_driver->whenModalShown(closeUnsaved);
+    m_screen->B_NovoClick(m_screen);
+    EXPECT_EQ(shown, before2 + 1) << "a new lot after the failures";
+}
+
+// The lot list hides "Filtro" and "Imprime": Ctrl+F ran the filter on it and
+// Ctrl+P printed it all the same, through their menu items.
+TEST_F(LotListFixture, ctrlFAndCtrlPDoNothingOnTheListThatHidesTheirButtons)
+{
+    addLot(QStringLiteral("lot"));
+    openScreen();
+    searchDay({m_screen->chkIncompletas});
+    ASSERT_TRUE(m_screen->B_Filtro->isHidden());
+    ASSERT_TRUE(m_screen->B_Print->isHidden());
+    QStringList ran;
+    for (ui::SpeedButton* button : {m_screen->B_Filtro, m_screen->B_Print})
+        button->onClick = [&ran, button](QObject*) { ran << button->objectName(); };
+    ASSERT_TRUE(test::UiDriver::activate(m_screen));
+    m_screen->cxGridPrincipalDBBandedTableView1->setFocus();
+
+    test::UiDriver::press(Qt::Key_F, Qt::ControlModifier);
+    test::UiDriver::press(Qt::Key_P, Qt::ControlModifier);
+    m_screen->Filtro1Click(m_screen->Filtro1);
+    m_screen->Imprime1Click(m_screen->Imprime1);
+    EXPECT_TRUE(ran.isEmpty()) << ran.join(QLatin1Char(' ')).toStdString();
+    EXPECT_FALSE(m_screen->Filtro1->isEnabled());
+    EXPECT_FALSE(m_screen->Imprime1->isEnabled());
 }
 
 // ------------------------------------------------------------------ saving a lot

@@ -626,7 +626,7 @@ TEST_F(RequestForm, CodeBoxesRefuseLettersSignsAndLineBreaks)
         }
         field(QStringLiteral("QUANTIDADE")).setAsFloat(0);
         EXPECT_TRUE(aborts([&] { f.DBEdit3->onExit(f.DBEdit3); }));
-        EXPECT_EQ(lastText(driver), QStringLiteral("A quantidade deve ser maior que zero!"));
+        EXPECT_EQ(lastText(driver), QStringLiteral("A quantidade deve ser maior ZERO !"));
     });
 }
 

@@ -96,4 +96,62 @@ TEST(ServicesTool, RefusesWhatItCannotWriteNamingIt)
     EXPECT_EQ(services({}).exitCode, 2);
 }
 
+// Counts read as a person writes them, in the language asked for.
+TEST(ServicesTool, CountsOperationsInTheLanguageAskedFor)
+{
+    const struct {
+        const char* language;
+        const char* one;
+        const char* many;
+    } cases[] = {{"1", "WSTransacional  (unidade WS_PamCard, document, 1 operação)", "ICargas  (unidade WSCargas, document, 101 operações)"},
+                 {"2", "WSTransacional  (unidad WS_PamCard, document, 1 operación)", "ICargas  (unidad WSCargas, document, 101 operaciones)"},
+                 {"3", "WSTransacional  (unit WS_PamCard, document, 1 operation)", "ICargas  (unit WSCargas, document, 101 operations)"}};
+    for (const auto& c : cases) {
+        const ToolRun run = services({QStringLiteral("--language"), QString::fromLatin1(c.language), QStringLiteral("list")});
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+        const QStringList lines = QString::fromUtf8(run.out).split(QLatin1Char('\n'));
+        EXPECT_TRUE(lines.contains(QString::fromUtf8(c.one))) << run.out.constData();
+        EXPECT_TRUE(lines.contains(QString::fromUtf8(c.many)));
+    }
+    EXPECT_EQ(services({QStringLiteral("--language"), QStringLiteral("4"), QStringLiteral("list")}).exitCode, 2);
+}
+
+// ISMP is declared alike by two units: each is reached through its unit's name.
+TEST(ServicesTool, ReachesEachOfTwoInterfacesOfOneNameThroughItsUnit)
+{
+    for (const char* unit : {"ApisulLog", "ApisulLogProd"}) {
+        SCOPED_TRACE(unit);
+        const QString operation = QString::fromLatin1(unit) + QStringLiteral(".ISMP.InsereSMP");
+        const ToolRun shown = services({QStringLiteral("show"), operation});
+        ASSERT_EQ(shown.exitCode, 0) << shown.err.toStdString();
+        EXPECT_TRUE(QString::fromUtf8(shown.out).contains(QStringLiteral("unit:       ") + QString::fromLatin1(unit) + QLatin1Char('\n')));
+        const ToolRun enveloped = services({QStringLiteral("envelope"), operation, QStringLiteral("token=7")});
+        ASSERT_EQ(enveloped.exitCode, 0) << enveloped.err.toStdString();
+        EXPECT_TRUE(enveloped.out.contains("InsereSMP"));
+    }
+    EXPECT_EQ(services({QStringLiteral("show"), QStringLiteral("WSCargas.ISMP.InsereSMP")}).exitCode, 1);
+}
+
+// Values no message can carry are refused with a message that names them, in
+// the catalogue's own words, and nothing is printed.
+TEST(ServicesTool, RefusesValuesNoMessageCanCarry)
+{
+    const struct {
+        const char* assignment;
+        const char* message;
+    } cases[] = {
+        {"cargaIntegracao.NumeroCarga=a\x01" "b", "character U+0001 cannot be written in XML"},
+        {"cargaIntegracao.Produtos[4294967296].Descricao=x", "cargaIntegracao.Produtos[4294967296].Descricao: index too large"},
+        {"cargaIntegracao.Produtos[99999999999999999999].Descricao=x", "index too large"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.assignment);
+        const ToolRun run = services({QStringLiteral("envelope"), QStringLiteral("ICargas.AdicionarCarga"),
+                                      QString::fromUtf8(c.assignment)});
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_TRUE(run.err.contains(QString::fromUtf8(c.message))) << run.err.toStdString();
+        EXPECT_TRUE(run.out.isEmpty());
+    }
+}
+
 } // namespace

@@ -23,7 +23,14 @@ QList<ArgumentBuilder::Step> ArgumentBuilder::parsePath(const QString& path)
         const auto match = stepPattern.match(part);
         if (!match.hasMatch())
             throw soap::SoapError(QStringLiteral("cannot read \"%1\" in \"%2\"").arg(part, path));
-        steps.append(Step{match.captured(1), match.captured(2).isEmpty() ? -1 : match.captured(2).toInt()});
+        int index = -1;
+        if (!match.captured(2).isEmpty()) {
+            bool ok = false;
+            index = match.captured(2).toInt(&ok);
+            if (!ok)  // past the integer range: no item a message could carry
+                throw soap::SoapError(QStringLiteral("%1: index too large").arg(path));
+        }
+        steps.append(Step{match.captured(1), index});
     }
     return steps;
 }

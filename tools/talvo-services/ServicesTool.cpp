@@ -10,8 +10,17 @@
 
 #include <QIODevice>
 
-int ServicesTool::run(const QStringList& arguments)
+int ServicesTool::run(const QStringList& given)
 {
+    QStringList arguments = given;
+    const qsizetype language = arguments.indexOf(QStringLiteral("--language"));
+    if (language >= 0) {
+        bool ok = false;
+        m_language = arguments.value(language + 1).toInt(&ok);
+        if (!ok || m_language < 1 || m_language > 3)
+            return usage();
+        arguments.remove(language, 2);
+    }
     if (arguments.isEmpty())
         return usage();
     services::ServiceCatalogue::registerUnits();
@@ -33,15 +42,18 @@ int ServicesTool::run(const QStringList& arguments)
 
 int ServicesTool::usage()
 {
-    m_err << "Usage: talvo-services list [INTERFACE]\n"
-             "       talvo-services show INTERFACE.OPERATION\n"
-             "       talvo-services envelope [--headers] INTERFACE.OPERATION [PARAMETER[.MEMBER...]=VALUE ...]\n"
+    m_err << "Usage: talvo-services [--language 1|2|3] list [INTERFACE]\n"
+             "       talvo-services show [UNIT.]INTERFACE.OPERATION\n"
+             "       talvo-services envelope [--headers] [UNIT.]INTERFACE.OPERATION [PARAMETER[.MEMBER...]=VALUE ...]\n"
              "\n"
              "list      the registered interfaces with their operations, in registration order\n"
+             "          (--language: 1 Portuguese, 2 Spanish, 3 English)\n"
              "show      an operation's signature, style, namespaces, result element and SOAP action\n"
              "envelope  the request envelope the operation sends for the given values; a member\n"
              "          is written once assigned (an empty value too); arrays take an index:\n"
              "          Pedidos[0].Numero=12. --headers prints the HTTP headers before it.\n"
+             "UNIT      names the unit where two declare the same interface (ApisulLog.ISMP.InsereSMP);\n"
+             "          without it the first registered answers.\n"
           << Qt::flush;
     return 2;
 }
@@ -54,8 +66,7 @@ int ServicesTool::list(const QStringList& arguments)
         if (!arguments.isEmpty() && interface->name != arguments.first())
             continue;
         found = true;
-        m_out << interface->name << "  (unit " << interface->unit << ", " << interface->styleName() << ", "
-              << interface->operations.size() << " operations)\n";
+        m_out << listHeading(*interface) << "\n";
         for (const soap::OperationInfo& operation : interface->operations)
             m_out << "  " << signature(*interface, operation) << "\n";
     }
@@ -70,7 +81,7 @@ int ServicesTool::show(const QStringList& arguments)
 {
     if (arguments.size() != 1)
         return usage();
-    const auto found = soap::InterfaceRegistry::instance().findOperation(arguments.first());
+    const auto found = findOperation(arguments.first());
     if (!found) {
         m_err << "talvo-services: no operation " << arguments.first() << Qt::endl;
         return 1;
@@ -104,7 +115,7 @@ int ServicesTool::envelope(const QStringList& arguments)
     const bool headers = rest.removeAll(QStringLiteral("--headers")) > 0;
     if (rest.isEmpty())
         return usage();
-    const auto found = soap::InterfaceRegistry::instance().findOperation(rest.first());
+    const auto found = findOperation(rest.first());
     if (!found) {
         m_err << "talvo-services: no operation " << rest.first() << Qt::endl;
         return 1;
@@ -121,6 +132,31 @@ int ServicesTool::envelope(const QStringList& arguments)
     m_out.flush();
     m_out.device()->write(message.content);
     return 0;
+}
+
+soap::InterfaceRegistry::OperationRef ServicesTool::findOperation(const QString& name) const
+{
+    const auto& registry = soap::InterfaceRegistry::instance();
+    const QStringList parts = name.split(QLatin1Char('.'));
+    if (parts.size() != 3)
+        return registry.findOperation(name);
+    const auto interface = registry.find(parts[0], parts[1]);
+    const soap::OperationInfo* operation = interface ? interface->operation(parts[2]) : nullptr;
+    return operation ? soap::InterfaceRegistry::OperationRef{interface, operation} : soap::InterfaceRegistry::OperationRef{};
+}
+
+// "ICargas  (unit WSCargas, document, 101 operations)", its words in the
+// language asked for, the count singular for one.
+QString ServicesTool::listHeading(const soap::InterfaceInfo& interface) const
+{
+    static const char* const unit[] = {"unidade", "unidad", "unit"};
+    static const char* const one[] = {"operação", "operación", "operation"};
+    static const char* const many[] = {"operações", "operaciones", "operations"};
+    const int count = int(interface.operations.size());
+    const int l = m_language - 1;
+    return QStringLiteral("%1  (%2 %3, %4, %5 %6)")
+        .arg(interface.name, QString::fromUtf8(unit[l]), interface.unit, interface.styleName(), QString::number(count),
+             QString::fromUtf8(count == 1 ? one[l] : many[l]));
 }
 
 QString ServicesTool::signature(const soap::InterfaceInfo& interface, const soap::OperationInfo& operation) const

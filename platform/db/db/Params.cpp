@@ -2,15 +2,13 @@
 
 #include "db/DbError.h"
 
+#include <unordered_map>
+
 namespace db {
 
 Param* Params::findParam(const QString& name) const
 {
-    for (const auto& p : m_items) {
-        if (p->name().compare(name, Qt::CaseInsensitive) == 0)
-            return p.get();
-    }
-    return nullptr;
+    return m_byName.value(name.toLower(), nullptr);
 }
 
 Param& Params::paramByName(const QString& name) const
@@ -22,19 +20,20 @@ Param& Params::paramByName(const QString& name) const
 
 void Params::rebuild(const QStringList& names)
 {
-    std::vector<std::unique_ptr<Param>> items;
-    items.reserve(names.size());
+    std::unordered_map<QString, std::unique_ptr<Param>> previous;
+    for (auto& p : m_items)
+        previous.emplace(p->name().toLower(), std::move(p));
+    m_items.clear();
+    m_byName.clear();
+    m_items.reserve(names.size());
     for (const QString& name : names) {
-        auto survivor = std::find_if(m_items.begin(), m_items.end(), [&](const std::unique_ptr<Param>& p) {
-            return p && p->name().compare(name, Qt::CaseInsensitive) == 0;
-        });
-        if (survivor != m_items.end()) {
-            items.push_back(std::move(*survivor));
-        } else {
-            items.push_back(std::make_unique<Param>(name));
-        }
+        const QString key = name.toLower();
+        if (m_byName.contains(key))
+            continue;
+        auto survivor = previous.find(key);
+        m_items.push_back(survivor != previous.end() ? std::move(survivor->second) : std::make_unique<Param>(name));
+        m_byName.insert(key, m_items.back().get());
     }
-    m_items = std::move(items);
 }
 
 QStringList Params::names() const

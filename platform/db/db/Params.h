@@ -2,6 +2,7 @@
 
 #include "db/Param.h"
 
+#include <QHash>
 #include <QStringList>
 #include <memory>
 #include <vector>
@@ -28,6 +29,7 @@ public:
 
 private:
     std::vector<std::unique_ptr<Param>> m_items;
+    QHash<QString, Param*> m_byName;  // lower-case name: a lookup per parameter stays cheap with thousands
 };
 
 } // namespace db

@@ -1,5 +1,7 @@
 #include "db/SqlParameterNames.h"
 
+#include <QSet>
+
 namespace db {
 
 namespace {
@@ -31,6 +33,7 @@ int skipQuoted(const QString& sql, int i, QChar q)
 QStringList sqlParameterNames(const QString& sql)
 {
     QStringList names;
+    QSet<QString> seen;  // lower case: a statement may carry thousands (a filter's IN list)
     int i = 0;
     const int n = sql.size();
     while (i < n) {
@@ -53,8 +56,10 @@ QStringList sqlParameterNames(const QString& sql)
                 ++j;
             if (j > i + 1) {
                 const QString name = sql.mid(i + 1, j - i - 1);
-                if (!names.contains(name, Qt::CaseInsensitive))
+                if (!seen.contains(name.toLower())) {
+                    seen.insert(name.toLower());
                     names << name;
+                }
             }
             i = j;
         } else {

@@ -171,7 +171,7 @@ void ElementWriter::writeText(const QString& text)
     for (const char32_t c : text.toUcs4())
         if (!isXmlCharacter(c))
             throw SoapError(QStringLiteral("character U+%1 cannot be written in XML")
-                                .arg(quint32(c), 4, 16, QLatin1Char('0')).toUpper());
+                                .arg(QString::number(quint32(c), 16).rightJustified(4, QLatin1Char('0')).toUpper()));
     if (m_xml)
         m_xml->writeCharacters(text);
 }

@@ -113,6 +113,10 @@ int Form::showModal()
         setWindowModality(Qt::NonModal);
         throw;
     }
+    // A result set while the form was being shown (a first search that settles
+    // the choice) closes it as soon as its modal loop runs.
+    if (m_modalResult != mrNone)
+        setModalResult(m_modalResult);
     QDialog::exec();
     m_showingModal = false;
     setWindowModality(Qt::NonModal);

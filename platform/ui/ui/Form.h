@@ -44,7 +44,8 @@ class PopupMenu;
 // runs onClose with the close action (Hide for a modal form; a handler may set
 // None to keep the form open, or Free). A modal form closes when its modal
 // result is set: after the current handler returns, so the handler finishes
-// its work first.
+// its work first. A result set while it is being shown (onShow, the first
+// onActivate) closes it as soon as it is up.
 class Form : public QDialog {
     Q_OBJECT
     Q_CLASSINFO("TalvoKind", "TForm")

@@ -9,6 +9,12 @@
 #include "db/Query.h"
 #include "ui/DBEdit.h"
 
+namespace {
+
+const char* const kApprovalColumns[] = {"APROVADO", "DATA_APROVACAO", "AUTORIZANTE"};
+
+} // namespace
+
 void LotLineMaterialRules::run()
 {
     inWarehouse();
@@ -94,18 +100,42 @@ void LotLineMaterialRules::released()
              query->fieldByName(QStringLiteral("CONFIRMA")).asInteger());
 }
 
-// Only a line without a state takes one; an approved line stays approved whatever
-// its material's identification says now.
+// The approval follows the material the line is saved with. A stored line keeps
+// the state it was stored with while its material stays the one stored (an
+// approved line stays approved whatever its material's identification says now);
+// a new line, or one whose material changed, takes the state its material gives.
+// Decided from the stored row, never from this edit's values: a save that failed
+// after setting them must not hand its approval to the next material.
 void LotLineMaterialRules::approval(const QVariant& serverTime, qint64 confirma)
 {
-    db::Field& aprovado = m_context.campo(QStringLiteral("APROVADO"));
-    if (!aprovado.asString().isEmpty())
+    if (keepsStoredApproval()) {
+        for (const char* column : kApprovalColumns)
+            m_context.campo(QString::fromLatin1(column)).setValue(m_context.campo(QString::fromLatin1(column)).oldValue());
         return;
+    }
+    db::Field& aprovado = m_context.campo(QStringLiteral("APROVADO"));
+    db::Field& data = m_context.campo(QStringLiteral("DATA_APROVACAO"));
+    db::Field& autorizante = m_context.campo(QStringLiteral("AUTORIZANTE"));
+    data.clear();
+    autorizante.clear();
     if (confirma == 0) {
         aprovado.setAsString(QStringLiteral("S"));
-        m_context.campo(QStringLiteral("DATA_APROVACAO")).setValue(serverTime);
-        m_context.campo(QStringLiteral("AUTORIZANTE")).setAsString(m_context.usuario());
+        data.setValue(serverTime);
+        autorizante.setAsString(m_context.usuario());
     } else if (confirma == 1) {
         aprovado.setAsString(QStringLiteral("P"));
+    } else {
+        aprovado.clear();
     }
+}
+
+bool LotLineMaterialRules::keepsStoredApproval() const
+{
+    const QVariant stored = m_context.campo(QStringLiteral("APROVADO")).oldValue();
+    if (!stored.isValid() || stored.isNull() || stored.toString().isEmpty())
+        return false;
+    const db::Field& material = m_context.campo(QStringLiteral("CODIGO_MATERIAL"));
+    const QVariant storedMaterial = material.oldValue();
+    return storedMaterial.isValid() && !storedMaterial.isNull() && !material.isNull()
+           && storedMaterial.toDouble() == material.asFloat();
 }

@@ -12,7 +12,8 @@ class Query;
 // Rules 2 to 9 of a line save: the material is in the warehouse (when requests are
 // settled per warehouse), not blocked, allowed to the user, of the line's kind,
 // with a default unit, released for purchase and of an active group; then the
-// line takes its unit and, when it has no state yet, its approval.
+// line takes its unit and the approval its material gives (a stored line keeps
+// its own while its material is unchanged).
 class LotLineMaterialRules {
 public:
     explicit LotLineMaterialRules(LotLineContext& context) : m_context(context) {}
@@ -26,6 +27,7 @@ private:
     void unit();
     void released();
     void approval(const QVariant& serverTime, qint64 confirma);
+    bool keepsStoredApproval() const;
     [[noreturn]] void inactiveGroup(db::Query& names);
 
     LotLineContext& m_context;

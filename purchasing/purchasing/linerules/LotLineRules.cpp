@@ -12,6 +12,8 @@
 #include "shared/LocalClock.h"
 #include "shared/U_TALVO.h"
 
+#include <QDateTime>
+
 namespace {
 
 // The connected user's employee proposes the requester and the cost object; the
@@ -32,6 +34,16 @@ void employeeDefaults(db::Query& line)
 int workstationYear()
 {
     return LocalClock::now().date().toString(QStringLiteral("dd/MM/yyyy")).mid(6, 4).toInt();
+}
+
+// The lot is stored with its day only; a new lot's row still holds the time it
+// was made at, which its lines must not take.
+QVariant lotDay(db::Query& lot)
+{
+    const db::Field& date = lot.fieldByName(QStringLiteral("DATA_SOLICITACAO"));
+    if (date.isNull())
+        return QVariant();
+    return QDateTime(date.asDateTime().date(), QTime(0, 0));
 }
 
 // Copied as text, so an empty lot value leaves the line's field empty.
@@ -57,7 +69,7 @@ void LotLineRules::Q_SolicitacaoCompraAfterInsert(db::Query& line, db::Query& lo
         .setAsFloat(GetProximoSequencial(QStringLiteral("talvo_mat.SQ_SOLICITACAO_COMPRA")));
     line.fieldByName(QStringLiteral("ANO_SOLICITACAO")).setAsInteger(workstationYear());
     line.fieldByName(QStringLiteral("FORMA")).setAsInteger(1);
-    line.fieldByName(QStringLiteral("DATA")).setValue(lot.fieldByName(QStringLiteral("DATA_SOLICITACAO")).value());
+    line.fieldByName(QStringLiteral("DATA")).setValue(lotDay(lot));
     lotHeader(line, lot);
 }
 

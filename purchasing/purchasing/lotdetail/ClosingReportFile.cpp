@@ -1,5 +1,8 @@
 #include "purchasing/lotdetail/ClosingReportFile.h"
 
+#include "purchasing/lotdetail/ClosingReportFailure.h"
+
+#include "db/DbError.h"
 #include "db/Exception.h"
 
 #include <QDir>
@@ -7,7 +10,6 @@
 #include <QTemporaryFile>
 
 #include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -18,16 +20,11 @@
 
 namespace {
 
-// Messages name the path and the system's reason only: the screen puts them in
-// a sentence of the user's language.
-[[noreturn]] void fail(const QString& path, const QString& reason)
-{
-    throw db::Exception(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), reason));
-}
+using Reason = ClosingReportFailure::Reason;
 
-QString systemReason(int error)
+[[noreturn]] void fail(Reason reason, const QString& path, int systemError = 0)
 {
-    return QString::fromLocal8Bit(std::strerror(error));
+    throw ClosingReportFailure(reason, path, systemError);
 }
 
 #ifdef Q_OS_UNIX
@@ -38,11 +35,11 @@ void checkPrivate(const QString& folder)
     const QByteArray native = QFile::encodeName(folder);
     struct stat info {};
     if (::lstat(native.constData(), &info) != 0)
-        fail(folder, systemReason(errno));
+        fail(Reason::FolderNotMade, folder, errno);
     if (!S_ISDIR(info.st_mode) || info.st_uid != ::geteuid())
-        fail(folder, QStringLiteral("not a folder of the user's own"));
+        fail(Reason::FolderNotOwn, folder);
     if ((info.st_mode & 077) != 0 && ::chmod(native.constData(), 0700) != 0)
-        fail(folder, systemReason(errno));
+        fail(Reason::FolderNotClosed, folder, errno);
 }
 
 QString userFolderName()
@@ -66,7 +63,7 @@ QString ClosingReportFile::privateFolder()
     const QString folder = QDir(QDir::tempPath()).filePath(userFolderName());
     if (!QFileInfo(folder).exists() && !QDir().mkdir(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)
         && !QFileInfo(folder).isDir())
-        fail(folder, QStringLiteral("the folder cannot be created"));
+        fail(Reason::FolderNotMade, folder, errno);
     checkPrivate(folder);
     return folder;
 }
@@ -75,19 +72,45 @@ QString ClosingReportFile::write(const QString& folder, const std::function<void
 {
     const QString target = QDir(folder).filePath(QString::fromLatin1(kFileName));
     QTemporaryFile temporary(QDir(folder).filePath(QStringLiteral("Relatorio-XXXXXX.pdf")));
+    errno = 0;
     if (!temporary.open())
-        fail(target, temporary.errorString());
+        fail(Reason::FileNotMade, target, errno);
     const QString partial = temporary.fileName();
     temporary.close();
     // The temporary file goes in every outcome: renamed into place, or removed.
-    print(partial);
+    printInto(partial, target, print);
     if (QFileInfo(partial).size() == 0)
-        fail(target, QStringLiteral("the report printed nothing"));
+        fail(Reason::PrintedNothing, target);
     std::error_code error;
     std::filesystem::rename(std::filesystem::path(partial.toStdWString()), std::filesystem::path(target.toStdWString()),
                             error);
     if (error)
-        fail(target, QString::fromLocal8Bit(error.message().c_str()));
+        fail(Reason::NotReplaced, target, error.value());
     temporary.setAutoRemove(false);
     return target;
+}
+
+QByteArray ClosingReportFile::read(const QString& path)
+{
+    QFile file(path);
+    errno = 0;
+    if (!file.open(QIODevice::ReadOnly))
+        fail(Reason::NotRead, path, errno);
+    return file.readAll();
+}
+
+// The report engine's own words are in one language only: a printing that
+// fails is told as this file's reason; a database error stays what it is.
+void ClosingReportFile::printInto(const QString& partial, const QString& target,
+                                  const std::function<void(const QString& path)>& print)
+{
+    try {
+        print(partial);
+    } catch (const db::DbError&) {
+        throw;
+    } catch (const ClosingReportFailure&) {
+        throw;
+    } catch (const db::Exception&) {
+        fail(Reason::PrintFailed, target);
+    }
 }

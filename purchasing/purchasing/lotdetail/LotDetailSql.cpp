@@ -44,8 +44,10 @@ QString ordemServico()
 }
 
 // Step one: the lot's lines with the header values the report prints on top.
-// Step two: only lines whose material has a default warehouse and an active stock
-// record in the line's warehouse, with their stock and consumption figures.
+// Step two: every line with its stock and consumption figures. A line whose
+// material has no active stock record in the line's warehouse (or no default
+// warehouse) is printed too, with the material's own minimum and maximum and its
+// consumption in the line's company: a closed lot's report lists all it asks for.
 //
 // The prices are printed whole: a cast to six digits with two decimals would make
 // the whole query fail for a price of 10,000 or more.
@@ -56,10 +58,12 @@ QString relatorio()
         " talvo_mat.estoque_atual_almoxarifado(l.codigo_material, l.codigo_almoxarifado, sysdate) estoque_atual,"
         " nvl(e.estoque_minimo, m.estoque_minimo) estoque_minimo,"
         " nvl(e.estoque_maximo, m.estoque_maximo) estoque_maximo,"
-        " talvo_mat.saidas(l.codigo_material, trunc(sysdate, 'MM'), sysdate, ap.codigo_empresa) consumo_mes_atual,"
+        " talvo_mat.saidas(l.codigo_material, trunc(sysdate, 'MM'), sysdate, nvl(ap.codigo_empresa, l.codigo_empresa))"
+        "   consumo_mes_atual,"
         " talvo_mat.saidas(l.codigo_material, add_months(trunc(sysdate, 'MM'), -1), trunc(sysdate, 'MM') - 1,"
-        "   ap.codigo_empresa) consumo_mes_anterior,"
-        " nvl(talvo_mat.pkg_solicitacao_compra.consumo_medio_trimestre(l.codigo_material, l.data, ap.codigo_empresa), 0)"
+        "   nvl(ap.codigo_empresa, l.codigo_empresa)) consumo_mes_anterior,"
+        " nvl(talvo_mat.pkg_solicitacao_compra.consumo_medio_trimestre(l.codigo_material, l.data,"
+        "   nvl(ap.codigo_empresa, l.codigo_empresa)), 0)"
         "   consumo_medio_trimestral,"
         " nvl(talvo_mat.pkg_solicitacao_compra.quantidade_solicitacao(l.codigo_material, l.codigo_almoxarifado,"
         "   l.codigo_empresa, l.data, l.ano_solicitacao, l.numero_solicitacao), 0) qtde_solicitacao_pendente,"
@@ -84,12 +88,10 @@ QString relatorio()
         "   left join talvo_rh.funcionario f on f.codigo_funcionario = s.codigo_funcionario"
         "   left join talvo_mat.almoxarifado alm on alm.codigo_almoxarifado = s.codigo_almoxarifado"
         "   where s.id_solicitacao_lote = :id_solicitacao_lote) l"
-        " join talvo_mat.material m on m.codigo_material = l.codigo_material"
-        " join talvo_mat.almoxarifado ap on ap.codigo_almoxarifado = m.codigo_almoxarifado"
+        " left join talvo_mat.material m on m.codigo_material = l.codigo_material"
+        " left join talvo_mat.almoxarifado ap on ap.codigo_almoxarifado = m.codigo_almoxarifado"
         " left join talvo_mat.estoque e on e.codigo_material = l.codigo_material"
-        "   and e.codigo_almoxarifado = l.codigo_almoxarifado"
-        " where nvl(e.codigo_almoxarifado, m.codigo_almoxarifado) = l.codigo_almoxarifado"
-        "   and e.ativo = 1"
+        "   and e.codigo_almoxarifado = l.codigo_almoxarifado and e.ativo = 1"
         " order by l.codigo_material, l.ano_solicitacao, l.numero_solicitacao");
 }
 

@@ -1,10 +1,15 @@
 #include "purchasing/lotdetail/LotDetailTexts.h"
 
+#include "purchasing/lotdetail/ClosingReportFailure.h"
+
 #include "grid/Column.h"
 #include "grid/TableView.h"
 #include "lang/LangComponent.h"
 
 #include <vector>
+
+#include <cerrno>
+#include <iterator>
 
 namespace {
 
@@ -43,6 +48,75 @@ const std::vector<LineColumn>& lineColumns()
         {"DATA_BAIXA", "", "", "", 0},
     };
     return all;
+}
+
+struct Worded {
+    const char* key;
+    const char* pt;
+    const char* es;
+    const char* en;
+};
+
+// In the order of ClosingReportFailure::Reason; %1 is the path.
+const Worded kReportReasons[] = {
+    {"REL_PASTA_NAO_CRIADA", "a pasta %1 não pôde ser criada", "la carpeta %1 no se pudo crear",
+     "the folder %1 could not be created"},
+    {"REL_PASTA_ALHEIA", "%1 não é uma pasta do próprio usuário", "%1 no es una carpeta del propio usuario",
+     "%1 is not a folder of the user's own"},
+    {"REL_PASTA_ABERTA", "a pasta %1 não pôde ser fechada aos outros usuários",
+     "la carpeta %1 no se pudo cerrar a los demás usuarios", "the folder %1 could not be closed to other users"},
+    {"REL_ARQUIVO_NAO_CRIADO", "o arquivo %1 não pôde ser criado", "el archivo %1 no se pudo crear",
+     "the file %1 could not be created"},
+    {"REL_IMPRESSAO_FALHOU", "o relatório não pôde ser impresso em %1", "el informe no se pudo imprimir en %1",
+     "the report could not be printed to %1"},
+    {"REL_IMPRESSAO_VAZIA", "a impressão do relatório não gerou nada em %1",
+     "la impresión del informe no generó nada en %1", "printing the report produced nothing in %1"},
+    {"REL_NAO_SUBSTITUIDO", "o arquivo %1 não pôde ser substituído", "el archivo %1 no se pudo reemplazar",
+     "the file %1 could not be replaced"},
+    {"REL_NAO_LIDO", "o arquivo %1 não pôde ser lido", "el archivo %1 no se pudo leer", "the file %1 could not be read"},
+};
+
+static_assert(std::size(kReportReasons) == size_t(ClosingReportFailure::Reason::NotRead) + 1);
+
+// The system's reasons a user can act on; any other is told by its number (%1).
+const Worded kSystemReasons[] = {
+    {"SIS_NAO_EXISTE", "o caminho não existe", "la ruta no existe", "the path does not exist"},
+    {"SIS_PERMISSAO", "permissão negada", "permiso denegado", "permission denied"},
+    {"SIS_DISCO_CHEIO", "o disco está cheio", "el disco está lleno", "the disk is full"},
+    {"SIS_SOMENTE_LEITURA", "o disco é somente para leitura", "el disco es de solo lectura", "the disk is read-only"},
+    {"SIS_NAO_PASTA", "parte do caminho não é uma pasta", "parte de la ruta no es una carpeta",
+     "part of the path is not a folder"},
+    {"SIS_OUTRO", "erro %1 do sistema", "error %1 del sistema", "system error %1"},
+};
+
+const char* systemReasonKey(int error)
+{
+    switch (error) {
+    case ENOENT:
+        return "SIS_NAO_EXISTE";
+    case EACCES:
+    case EPERM:
+        return "SIS_PERMISSAO";
+    case ENOSPC:
+#ifdef EDQUOT
+    case EDQUOT:
+#endif
+        return "SIS_DISCO_CHEIO";
+    case EROFS:
+        return "SIS_SOMENTE_LEITURA";
+    case ENOTDIR:
+        return "SIS_NAO_PASTA";
+    default:
+        return "SIS_OUTRO";
+    }
+}
+
+void addClosingReportReasons(lang::LangComponent& t)
+{
+    for (const Worded& w : kReportReasons)
+        t.addString(QString::fromLatin1(w.key), texts(w.pt, w.es, w.en));
+    for (const Worded& w : kSystemReasons)
+        t.addString(QString::fromLatin1(w.key), texts(w.pt, w.es, w.en));
 }
 
 QString pick(const char* pt, const char* es, const char* en, int language)
@@ -149,9 +223,7 @@ void LotDetailTexts::addMessages(lang::LangComponent& t)
                       "The report stored before was left unchanged."));
     t.addString(QStringLiteral("MSG_TEXTO_CORTADO"),
                 texts("Texto cortado em %1 caracteres.", "Texto cortado a %1 caracteres.", "Text cut at %1 characters."));
-    t.addString(QStringLiteral("MSG_RELATORIO_LEITURA"),
-                texts("O relatório \"%1\" não pôde ser lido: %2", "El informe \"%1\" no se pudo leer: %2",
-                      "The report \"%1\" could not be read: %2"));
+    addClosingReportReasons(t);
 }
 
 void LotDetailTexts::addLineColumns(grid::TableView& view)
@@ -173,4 +245,17 @@ void LotDetailTexts::translateLineColumns(grid::TableView& view, int language, b
         else
             column->setCaption(pick(c.pt, c.es, c.en, language));
     }
+}
+
+QString LotDetailTexts::closingReportFailure(const lang::LangComponent& t, const ClosingReportFailure& failure)
+{
+    QString reason = t.text(QString::fromLatin1(kReportReasons[int(failure.reason())].key)).arg(failure.path());
+    if (failure.systemError() != 0) {
+        const char* key = systemReasonKey(failure.systemError());
+        QString system = t.text(QString::fromLatin1(key));
+        if (qstrcmp(key, "SIS_OUTRO") == 0)
+            system = system.arg(failure.systemError());
+        reason += QStringLiteral(": ") + system;
+    }
+    return t.text(QStringLiteral("MSG_RELATORIO_FALHOU")).arg(reason);
 }

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QString>
+
+class ClosingReportFailure;
+
 namespace grid {
 class TableView;
 }
@@ -21,4 +25,9 @@ public:
     // The column captions in the language; the account column reads "Conta
     // Contábil" under the unified chart of accounts, "Empenho" otherwise.
     static void translateLineColumns(grid::TableView& view, int language, bool unifiedChart);
+
+    // Why a closing stopped at its report, in the component's language: the
+    // reason, the path and the system's reason, inside the message that the lot
+    // was not closed.
+    static QString closingReportFailure(const lang::LangComponent& component, const ClosingReportFailure& failure);
 };

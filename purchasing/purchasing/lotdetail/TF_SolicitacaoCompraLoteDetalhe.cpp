@@ -280,7 +280,8 @@ void TF_SolicitacaoCompraLoteDetalhe::reopenLinesAt(const QVariant& key)
 }
 
 // The lot is stored (and numbered for good) before anything is done to its
-// lines or its closing; a save that fails stops the command.
+// lines or its closing; a save that fails stops the command. A new lot is an
+// insert no more: its type is chosen for good, and the controls say so.
 void TF_SolicitacaoCompraLoteDetalhe::saveLotFirst()
 {
     if (!lotEditing())
@@ -288,6 +289,7 @@ void TF_SolicitacaoCompraLoteDetalhe::saveLotFirst()
     ExecutaOnExit();
     Grava();
     Altera();
+    AtualizaControles();
 }
 
 void TF_SolicitacaoCompraLoteDetalhe::btnAdicionarSolicitacaoClick(QObject* /*Sender*/)

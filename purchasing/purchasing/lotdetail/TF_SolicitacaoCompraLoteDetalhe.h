@@ -3,6 +3,7 @@
 #include "framework/TF_DetailGrid5.h"
 #include "shared/U_TALVO.h"
 
+#include <QByteArray>
 #include <QVariant>
 #include <functional>
 #include <memory>
@@ -187,7 +188,9 @@ private:
     void saveClosing(const QVariant& user, const QVariant& date, const QString& situation,
                      const std::function<void()>& alongside);
     void setClosing(const QVariant& user, const QVariant& date, const QString& situation);
-    void storeClosingReport();
+    QByteArray printClosingReport();
+    [[noreturn]] void refuseEmptyReport();
+    void storeClosingReport(const QByteArray& report);
     void clearStoredReport();
 
     tModoOperacao _modoOperacao = tmInsertUpdate;

@@ -1,10 +1,12 @@
 // Closing and reopening a lot: the question, the lines' check, the closing
-// report printed and stored, all in one save.
+// report printed, then stored with the closing in one save.
 #include "purchasing/lotdetail/TF_SolicitacaoCompraLoteDetalhe.h"
 
 #include "framework/Finally.h"
 
+#include "purchasing/lotdetail/ClosingReportFailure.h"
 #include "purchasing/lotdetail/ClosingReportFile.h"
+#include "purchasing/lotdetail/LotDetailTexts.h"
 #include "purchasing/lotdetail/LotDetailSql.h"
 #include "purchasing/lotdetail/RelatorioFechamento.h"
 
@@ -40,7 +42,6 @@
 #include "ui/SpeedButton.h"
 #include "ui/ToolBar.h"
 
-#include <QFile>
 #include <QRegularExpressionValidator>
 
 namespace {
@@ -70,10 +71,12 @@ void TF_SolicitacaoCompraLoteDetalhe::setClosing(const QVariant& user, const QVa
     lot.fieldByName(QStringLiteral("SITUACAO_FECHAMENTO")).setAsString(situation);
 }
 
-// The closing, its report and the report's storing are one save: the report is
-// printed from the lot as the save leaves it (its header written to the lines)
-// and stored before the commit. Whatever fails, the lot stays open and the report
-// stored before stays as it was; a lot is never closed without its report.
+// The report is printed before the closing's transaction, from the lot as it is
+// stored (a header changed on the screen is saved first and written to the
+// lines); then the closing and the storing of that report are one short save:
+// the database's write lock is held for the closing's statements, never for the
+// printing. Whatever fails, the lot stays open and the report stored before stays
+// as it was; a lot is never closed without its report.
 void TF_SolicitacaoCompraLoteDetalhe::closeLot()
 {
     if (ui::messageDlg(text("MSG_FECHAR"), ui::MsgDlgType::Confirmation, ui::MsgDlgBtn::Yes | ui::MsgDlgBtn::No)
@@ -82,16 +85,12 @@ void TF_SolicitacaoCompraLoteDetalhe::closeLot()
         return;
     }
     framework::Finally update([this] { AtualizaControles(); });
-    saveClosing(GetUsuarioBanco(), GetDataHoraServidor(), QStringLiteral("FECHADA"), [this] {
-        try {
-            storeClosingReport();
-        } catch (const db::DbError&) {
-            throw;
-        } catch (const db::Exception& e) {
-            // A file that cannot be written: the user learns why the lot is still open.
-            throw db::Exception(text("MSG_RELATORIO_FALHOU").arg(e.message()));
-        }
-    });
+    ExecutaOnExit();
+    if (lotInserting() || IsRegistroAlterado(MainTable()))
+        saveLotFirst();
+    const QByteArray report = printClosingReport();
+    saveClosing(GetUsuarioBanco(), GetDataHoraServidor(), QStringLiteral("FECHADA"),
+                [this, &report] { storeClosingReport(report); });
 }
 
 // Reopened and its report emptied in one save, so an open lot never keeps the
@@ -162,25 +161,42 @@ bool TF_SolicitacaoCompraLoteDetalhe::linesAllAwaitApproval()
     return true;
 }
 
-void TF_SolicitacaoCompraLoteDetalhe::storeClosingReport()
+// A file that cannot be written or read back: the user learns, in the session's
+// language, why the lot is still open.
+QByteArray TF_SolicitacaoCompraLoteDetalhe::printClosingReport()
 {
     ui::BusyCursor busy;
-    const double id = lotId();
-    const QString folder = m_reportFolder.isEmpty() ? ClosingReportFile::privateFolder() : m_reportFolder;
-    const QString path = ClosingReportFile::write(folder, [&](const QString& file) {
-        m_relatorio->close();
-        m_relatorio->paramByName(QStringLiteral("id_solicitacao_lote")).setAsInteger(qint64(id));
-        m_relatorio->open();
-        framework::Finally close([this] { m_relatorio->close(); });
-        m_report->exportPdf(file);
-    });
-    QFile pdf(path);
-    if (!pdf.open(QIODevice::ReadOnly))
-        throw db::Exception(text("MSG_RELATORIO_LEITURA").arg(path, pdf.errorString()));
+    try {
+        const QString folder = m_reportFolder.isEmpty() ? ClosingReportFile::privateFolder() : m_reportFolder;
+        const QString path = ClosingReportFile::write(folder, [this](const QString& file) {
+            m_relatorio->close();
+            m_relatorio->paramByName(QStringLiteral("id_solicitacao_lote")).setAsInteger(qint64(lotId()));
+            m_relatorio->open();
+            framework::Finally close([this] { m_relatorio->close(); });
+            if (m_relatorio->isEmpty())
+                refuseEmptyReport();
+            m_report->exportPdf(file);
+        });
+        return ClosingReportFile::read(path);
+    } catch (const ClosingReportFailure& failure) {
+        throw db::Exception(LotDetailTexts::closingReportFailure(*siLang_F_SolicitacaoCompraLoteDetalhe, failure));
+    }
+}
+
+// The lines went away at another workstation since the lot was read: no lot is
+// closed with a report that lists nothing.
+void TF_SolicitacaoCompraLoteDetalhe::refuseEmptyReport()
+{
+    ui::messageDlg(text("MSG_SEM_ITENS"), ui::MsgDlgType::Information, ui::MsgDlgBtn::Ok);
+    ui::abort();
+}
+
+void TF_SolicitacaoCompraLoteDetalhe::storeClosingReport(const QByteArray& report)
+{
     db::Query store(kDataBase);
     store.sql().setText(LotDetailSql::storeReport());
-    store.paramByName(QStringLiteral("relatorio")).setAsBlob(pdf.readAll());
-    store.paramByName(QStringLiteral("id_solicitacao_lote")).setAsFloat(id);
+    store.paramByName(QStringLiteral("relatorio")).setAsBlob(report);
+    store.paramByName(QStringLiteral("id_solicitacao_lote")).setAsFloat(lotId());
     store.execSql();
 }
 

@@ -308,12 +308,14 @@ QString solicitacaoCompraPadrao()
         " where s.id_solicitacao_compra = :id_solicitacao_compra");
 }
 
+// A line keeps the type it was saved with: its rules (kind of material, stock
+// account, approval-authority kind) were checked for that type and no other.
 QString propagateHeader()
 {
     return QStringLiteral(
         "/*PRG #3210*/ update talvo_mat.solicitacao_compra set codigo_funcionario = :codigo_funcionario,"
         " codigo_almoxarifado = :codigo_almoxarifado, prioridade = :prioridade,"
-        " sequencial_ordem_servico = :sequencial_ordem_servico, tipo = :tipo, uso_interno = :uso_interno"
+        " sequencial_ordem_servico = :sequencial_ordem_servico, tipo = nvl(tipo, :tipo), uso_interno = :uso_interno"
         " where id_solicitacao_lote = :id_solicitacao_lote");
 }
 

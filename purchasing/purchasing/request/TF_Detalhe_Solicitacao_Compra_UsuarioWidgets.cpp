@@ -367,7 +367,7 @@ void TF_Detalhe_Solicitacao_Compra_Usuario::bindHandlers()
             return;
         db::Field& quantidade = campo(QStringLiteral("QUANTIDADE"));
         if (!quantidade.isNull() && quantidade.asFloat() <= 0) {
-            mensagem(QStringLiteral("MSG_QUANTIDADE"), ui::MsgDlgType::Warning);
+            mensagem(QStringLiteral("MSG_QUANTIDADE"), ui::MsgDlgType::Error);
             falha(DBEdit3);
         }
     };

@@ -22,6 +22,9 @@ OracleTranslator::OracleTranslator(const OracleCatalog& catalog, const OracleTar
 SqlTranslation OracleTranslator::translate(const QString& oracleSql)
 {
     m_result.parameterNames = sqlParameterNames(oracleSql);
+    m_parameterNumbers.clear();
+    for (int i = 0; i < m_result.parameterNames.size(); ++i)
+        m_parameterNumbers.insert(m_result.parameterNames[i].toLower(), i + 1);
     if (translateSetRole(oracleSql))
         return m_result;
     m_tokens = SqlLexer::tokenize(oracleSql);

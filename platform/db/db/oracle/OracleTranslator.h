@@ -127,9 +127,11 @@ private:
     std::vector<SqlToken> m_tokens;
     int m_pos = 0;
     SqlTranslation m_result;
+    QHash<QString, int> m_parameterNumbers;  // lower-case name to its number from 1, in order of first use
     QHash<QString, OracleColumns> m_ctes;  // WITH names of the statement (lower case) and their columns
     bool m_levelRows = false;              // in a CONNECT BY LEVEL row generator: LEVEL is its row number
     bool m_inSelectItem = false;           // ROWNUM of a select list numbers the rows
+    int m_aggregates = 0;                  // aggregate and analytic calls of the query block being read
     int m_depth = 0;                       // nesting of the expression being read (see NestingGuard)
     int m_subSelects = 0;                  // sub-selects given an alias of their own
 

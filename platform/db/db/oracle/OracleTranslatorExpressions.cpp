@@ -6,7 +6,6 @@
 #include "db/oracle/OracleScope.h"
 #include "db/oracle/OracleTranslatorText.h"
 
-#include <QRegularExpression>
 #include <QSet>
 
 namespace db {
@@ -280,9 +279,7 @@ OracleFragment OracleTranslator::parameter()
 {
     const SqlToken token = cur();
     OracleFragment f = take();
-    const int number = int(m_result.parameterNames.indexOf(QRegularExpression(
-                                 QRegularExpression::escape(token.text), QRegularExpression::CaseInsensitiveOption)));
-    f.body = m_target.parameter(token.text, number + 1);
+    f.body = m_target.parameter(token.text, m_parameterNumbers.value(token.text.toLower(), 0));
     if (m_parameterTypes)
         f.type = m_parameterTypes->value(token.text.toLower(), FieldType::Unknown);
     else

@@ -29,6 +29,9 @@ OracleFragment OracleTranslator::functionCall(const QString& name, const OracleF
     std::vector<OracleFragment> args = arguments(scope);
     OracleFragment f = knownFunction(name, nameToken, args, scope);
     static const QSet<QString> analytic{"COUNT", "SUM", "AVG", "MIN", "MAX", "ROW_NUMBER", "RANK", "DENSE_RANK"};
+    static const QSet<QString> aggregates{"COUNT", "SUM", "AVG", "MIN", "MAX", "LISTAGG", "WM_CONCAT", "STDDEV", "VARIANCE", "MEDIAN"};
+    if (aggregates.contains(name) || atWord("OVER"))
+        ++m_aggregates;
     if (atWord("OVER") && analytic.contains(name))
         f.body += overClause(scope);
     else if (analytic.contains(name) && name.endsWith(QLatin1String("RANK")) && !f.body.contains(QLatin1String("OVER")))

@@ -8,6 +8,7 @@
 
 #include <QRegularExpression>
 #include <QSet>
+#include <utility>
 
 namespace db {
 
@@ -347,6 +348,8 @@ QString OracleTranslator::queryBlock(const OracleScope* outer, OracleColumns* co
     QString out = expectWord("SELECT");
     const bool selectItemOutside = m_inSelectItem;
     m_inSelectItem = false;
+    const int aggregatesOutside = std::exchange(m_aggregates, 0);
+    const bool distinct = atWord("DISTINCT") || atWord("UNIQUE");
     if (atWord("DISTINCT") || atWord("ALL"))
         out += takeText();
     else if (atWord("UNIQUE"))
@@ -391,12 +394,18 @@ QString OracleTranslator::queryBlock(const OracleScope* outer, OracleColumns* co
         out += inOrder({takeText(), condition(scope).full()});
     if (!limit.isEmpty() && (atWord("ORDER") || out.contains(QLatin1String(" GROUP BY"), Qt::CaseInsensitive)))
         unsupported(QStringLiteral("ROWNUM with ORDER BY or GROUP BY in the same query block (number the rows of a sub-select)"));
+    // Oracle numbers the rows before it aggregates or drops duplicates; a LIMIT
+    // comes after both, so it would count, sum or keep other rows.
+    if (!limit.isEmpty() && (distinct || m_aggregates > 0))
+        unsupported(QStringLiteral("ROWNUM with an aggregate, DISTINCT or an analytic function in the same query block "
+                                   "(limit the rows in a sub-select)"));
     if (atWord("ORDER"))
         out += orderBy(scope);
     if (atWord("FOR"))
         unsupported(QStringLiteral("FOR UPDATE"));
     m_levelRows = levelOutside;
     m_inSelectItem = selectItemOutside;
+    m_aggregates = aggregatesOutside;
     return out + limit;
 }
 

@@ -25,9 +25,12 @@ QString SqliteTarget::schemaColumn(const QStringList& parts) const
     return OracleCatalog::mapName(parts.mid(0, 2)) + QLatin1Char('.') + parts[2];
 }
 
-QString SqliteTarget::parameter(const QString& name, int) const
+// By number: the SQLite driver makes each an anonymous "?" before compiling
+// (SqliteParameterText), which SQLite does not look up by name, and binds it to
+// the n-th name of the statement.
+QString SqliteTarget::parameter(const QString&, int number) const
 {
-    return QLatin1Char(':') + name;
+    return QLatin1Char('?') + QString::number(number);
 }
 
 QString SqliteTarget::setRole(const QString& roleLiteral, const QString& passwordLiteral) const

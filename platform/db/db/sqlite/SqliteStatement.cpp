@@ -7,6 +7,7 @@
 #include "db/SqlParameterNames.h"
 #include "db/sqlite/SqliteColumnRules.h"
 #include "db/sqlite/SqliteConnection.h"
+#include "db/sqlite/SqliteParameterText.h"
 #include "db/ValueConversion.h"
 
 #include <sqlite3.h>
@@ -221,7 +222,8 @@ void SqliteStatement::compile() const
 SqliteStatement::Compiled SqliteStatement::compileOne(const QString& sql) const
 {
     Compiled compiled;
-    const QByteArray utf8 = sql.toUtf8();
+    std::vector<int> numbers;
+    const QByteArray utf8 = anonymousParameters(sql, numbers).toUtf8();
     const int rc = sqlite3_prepare_v2(m_connection.raw(), utf8.constData(), int(utf8.size()), &compiled.stmt, nullptr);
     if (rc != SQLITE_OK) {
         sqlite3_finalize(compiled.stmt);
@@ -229,11 +231,17 @@ SqliteStatement::Compiled SqliteStatement::compileOne(const QString& sql) const
     }
     if (!compiled.stmt)
         throw DbError(QStringLiteral("empty statement"), ErrorCategory::Syntax);
-    const int count = sqlite3_bind_parameter_count(compiled.stmt);
-    for (int i = 1; i <= count; ++i) {
-        const char* name = sqlite3_bind_parameter_name(compiled.stmt, i);
-        if (name)
-            compiled.parameters.emplace_back(i, QString::fromUtf8(name + 1).toLower());
+    const QStringList& names = m_translation->parameterNames;
+    for (size_t k = 0; k < numbers.size(); ++k) {
+        if (numbers[k] >= 1 && numbers[k] <= names.size())
+            compiled.parameters.emplace_back(int(k) + 1, names[numbers[k] - 1].toLower());
+    }
+    if (numbers.empty()) {  // a text written with names of its own
+        const int count = sqlite3_bind_parameter_count(compiled.stmt);
+        for (int i = 1; i <= count; ++i) {
+            if (const char* name = sqlite3_bind_parameter_name(compiled.stmt, i))
+                compiled.parameters.emplace_back(i, QString::fromUtf8(name + 1).toLower());
+        }
     }
     return compiled;
 }
