@@ -38,7 +38,8 @@ const char* const kAcceptedStockLine =
     " join talvo_mat__grupo_usuario u on u.codigo_familia = m.codigo_familia and u.codigo_grupo = m.codigo_grupo"
     " and u.usuario = 'TALVO' and u.solicita_compra = 1"
     " where m.codigo_material = s.codigo_material and ifnull(m.aplicacao_direta, 0) = 0 and m.situacao <> 'B'"
-    " and m.codigo_identificacao = 1 and not exists (select 1 from talvo_mat__historico_bloqueio_material h"
+    " and exists (select 1 from talvo_mat__identificacao i where i.codigo_identificacao = m.codigo_identificacao"
+    " and i.compra = 1) and not exists (select 1 from talvo_mat__historico_bloqueio_material h"
     " where h.codigo_material = m.codigo_material))";
 
 } // namespace
@@ -107,10 +108,15 @@ INSTANTIATE_TEST_SUITE_P(
         UnchangedCase{"StockLotLineKeepsItsCommitment", "L", kAcceptedStockLine,
                       "update talvo_mat__solicitacao_compra set codigo_empenho = null"
                       " where ano_solicitacao = ?1 and numero_solicitacao = ?2"},
+        // A stock request that carries a service order all the same (stored before
+        // the type was changed elsewhere, say).
         UnchangedCase{"StockRequestKeepsItsServiceOrder", "P",
-                      "s.id_solicitacao_lote is null and s.tipo = 1 and s.sequencial_ordem_servico is not null"
-                      " and ifnull(s.aprovado, 'P') <> 'S' and ifnull(s.numero_processo, 0) = 0",
-                      ""},
+                      "s.id_solicitacao_lote is null and s.tipo = 1 and ifnull(s.aprovado, 'P') <> 'S'"
+                      " and ifnull(s.numero_processo, 0) = 0",
+                      "update talvo_mat__solicitacao_compra set sequencial_ordem_servico = (select"
+                      " min(os.sequencial_ordem_servico) from talvo_man__ordem_servico os where os.data_encerramento"
+                      " is null and os.data_pre_encerramento is null)"
+                      " where ano_solicitacao = ?1 and numero_solicitacao = ?2"},
         // Under the unified chart (the demo's): an account without cost centre.
         UnchangedCase{"AccountWithoutCostCentreKeepsTheCostObject", "P",
                       "s.id_solicitacao_lote is null and ifnull(s.aprovado, 'P') <> 'S'"
