@@ -1,8 +1,8 @@
 // The filter's "DENTRO" list at 200 and at 20,000 values, through the dialog's
 // OK step (criteria, trial, the list read again): the cost per value of the long
 // list next to that of the short one (goal: at most 1.3; each value is one bound
-// parameter, so the cost is linear in the values). Prints the median of seven
-// repetitions of each.
+// parameter, so the cost is linear in the values). The times are medians of
+// seven repetitions of each.
 #include "db/Database.h"
 #include "db/Query.h"
 #include "framework/FilterCriterion.h"
@@ -10,7 +10,7 @@
 
 #include <QApplication>
 #include <QTemporaryDir>
-#include "MedianReporter.h"
+#include "RatioReporter.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -63,8 +63,8 @@ void filterIn(benchmark::State& state, int values)
 void BM_FilterIn200(benchmark::State& state) { filterIn(state, 200); }
 void BM_FilterIn20000(benchmark::State& state) { filterIn(state, 20000); }
 
-BENCHMARK(BM_FilterIn200)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
-BENCHMARK(BM_FilterIn20000)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
+BENCHMARK(BM_FilterIn200)->Unit(benchmark::kMillisecond)->Repetitions(7);
+BENCHMARK(BM_FilterIn20000)->Unit(benchmark::kMillisecond)->Repetitions(7);
 
 } // namespace
 
@@ -75,16 +75,14 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QTemporaryDir dir;
     createDatabase(dir.filePath(QStringLiteral("filter.db")));
-    benchmark::Initialize(&argc, argv);
-    MedianReporter reporter;
+    RatioReporter::initialize(&argc, argv);
+    RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double small = reporter.medians["BM_FilterIn200"] / 200;
-    const double large = reporter.medians["BM_FilterIn20000"] / 20000;
-    const double ratio = small > 0 ? large / small : 0;
-    std::printf("\nmedian of 7: 200 values %.2f ms, 20,000 values %.2f ms\n", reporter.medians["BM_FilterIn200"],
-                reporter.medians["BM_FilterIn20000"]);
-    std::printf("%-66s %6.2f  (goal <= 1.3) %s\n", "cost per value, 20,000 values / 200 values", ratio,
-                ratio <= 1.3 ? "ok" : "NOT MET");
+    std::printf("\nmedians: 200 values %.2f ms, 20,000 values %.2f ms\n", reporter.times["BM_FilterIn200"],
+                reporter.times["BM_FilterIn20000"]);
+    const double small = reporter.per("BM_FilterIn200", "values");
+    const double large = reporter.per("BM_FilterIn20000", "values");
+    RatioReporter::print("cost per value, 20,000 values / 200 values", small > 0 ? large / small : 0, 1.3);
     benchmark::Shutdown();
     return 0;
 }
