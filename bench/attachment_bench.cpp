@@ -5,8 +5,8 @@
 // a buffer, bound without a copy, inserted into a plain table; the blob stepped
 // out and written).
 //
-// Prints, from one run, the best of three times of each and their ratio (goal:
-// at most 2), and the peak memory each step of the module's way holds above what
+// Prints, from one run, the median of five times of each and of their ratio (goal:
+// at most 2), and the median peak memory each step of the module's way holds above what
 // the process held before it, over the file's size (goal: about 2 at most). The
 // peak is the kernel's high-water mark of resident memory, reset before each step
 // (/proc/self/clear_refs), so it sees every buffer the step held at any moment.
@@ -15,6 +15,8 @@
 #include "suite/DemoGenerator.h"
 
 #include "db/Database.h"
+
+#include "Median.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -30,7 +32,6 @@
 namespace {
 
 constexpr qint64 kFileSize = 50LL * 1024 * 1024;
-constexpr int kRuns = 3;
 constexpr qint64 kAno = 2026;
 
 QString g_dbPath;
@@ -136,19 +137,19 @@ qint64 moduleAdd()
     return AttachmentStore::insert(double(kAno), double(g_numero), QStringLiteral("anexo.bin"), bytes);
 }
 
-double g_readMs = 1e18;
-double g_writeMs = 1e18;
+std::vector<double> g_readMs;
+std::vector<double> g_writeMs;
 
 void moduleView(qint64 id)
 {
     QByteArray bytes;
-    g_readMs = std::min(g_readMs, millis([&] {
+    g_readMs.push_back(millis([&] {
         if (!AttachmentStore::content(id, bytes)) {
             std::fprintf(stderr, "attachment %lld not found\n", static_cast<long long>(id));
             std::exit(1);
         }
     }));
-    g_writeMs = std::min(g_writeMs, millis([&] { AttachmentViewFolder::write(id, QStringLiteral("anexo.bin"), bytes); }));
+    g_writeMs.push_back(millis([&] { AttachmentViewFolder::write(id, QStringLiteral("anexo.bin"), bytes); }));
 }
 
 void prepare(QTemporaryDir& dir)
@@ -200,28 +201,43 @@ int main(int argc, char** argv)
                       << QStringLiteral("USER NAME=%1").arg(QLatin1String(suite::DemoGenerator::kUserAll));
     database.open();
 
-    double rawAddMs = 1e18, rawViewMs = 1e18, addMs = 1e18, viewMs = 1e18;
-    qint64 addPeak = 0, viewPeak = 0, rawAddPeak = 0, rawViewPeak = 0;
-    for (int run = 0; run < kRuns; ++run) {
+    struct Run {
+        double rawAddMs, rawViewMs, addMs, viewMs;
+        qint64 rawAddPeak, rawViewPeak, addPeak, viewPeak;
+    };
+    std::vector<Run> runs;
+    for (int run = 0; run < bench::kRepetitions; ++run) {
+        Run r{};
         const qint64 rawId = 990000000 + run;
-        rawAddPeak = std::max(rawAddPeak, peakAbove([&] { rawAddMs = std::min(rawAddMs, millis([&] { rawAdd(rawId); })); }));
-        rawViewPeak = std::max(rawViewPeak, peakAbove([&] { rawViewMs = std::min(rawViewMs, millis([&] { rawView(rawId); })); }));
+        r.rawAddPeak = peakAbove([&] { r.rawAddMs = millis([&] { rawAdd(rawId); }); });
+        r.rawViewPeak = peakAbove([&] { r.rawViewMs = millis([&] { rawView(rawId); }); });
         remove("raw_anexo", "id", rawId);
         qint64 id = 0;
-        addPeak = std::max(addPeak, peakAbove([&] { addMs = std::min(addMs, millis([&] { id = moduleAdd(); })); }));
-        viewPeak = std::max(viewPeak, peakAbove([&] { viewMs = std::min(viewMs, millis([&] { moduleView(id); })); }));
+        r.addPeak = peakAbove([&] { r.addMs = millis([&] { id = moduleAdd(); }); });
+        r.viewPeak = peakAbove([&] { r.viewMs = millis([&] { moduleView(id); }); });
         remove("talvo_mat__solicitacao_compra_anexos", "id_solicitacao_compra_anexos", id);
+        runs.push_back(r);
     }
     const double size = double(kFileSize);
-    std::printf("attachment of %.0f MB, best of %d runs\n", size / (1024 * 1024), kRuns);
-    std::printf("add:  module %.1f ms, raw SQLite %.1f ms, ratio %.2f (goal <= 2)\n", addMs, rawAddMs, addMs / rawAddMs);
-    std::printf("view: module %.1f ms, raw SQLite %.1f ms, ratio %.2f (goal <= 2)\n", viewMs, rawViewMs,
-                viewMs / rawViewMs);
-    std::printf("      (module view: reading %.1f ms, writing the copy %.1f ms)\n", g_readMs, g_writeMs);
-    std::printf("add + view: ratio %.2f (goal <= 2)\n", (addMs + viewMs) / (rawAddMs + rawViewMs));
+    const auto median = [&](auto figure) {
+        std::vector<double> figures;
+        for (const Run& r : runs)
+            figures.push_back(double(figure(r)));
+        return bench::median(figures);
+    };
+    std::printf("attachment of %.0f MB, medians of %d runs\n", size / (1024 * 1024), int(runs.size()));
+    std::printf("add:  module %.1f ms, raw SQLite %.1f ms, ratio %.2f (goal <= 2)\n", median([](const Run& r) { return r.addMs; }),
+                median([](const Run& r) { return r.rawAddMs; }), median([](const Run& r) { return r.addMs / r.rawAddMs; }));
+    std::printf("view: module %.1f ms, raw SQLite %.1f ms, ratio %.2f (goal <= 2)\n", median([](const Run& r) { return r.viewMs; }),
+                median([](const Run& r) { return r.rawViewMs; }), median([](const Run& r) { return r.viewMs / r.rawViewMs; }));
+    std::printf("      (module view: reading %.1f ms, writing the copy %.1f ms)\n", bench::median(g_readMs),
+                bench::median(g_writeMs));
+    std::printf("add + view: ratio %.2f (goal <= 2)\n",
+                median([](const Run& r) { return (r.addMs + r.viewMs) / (r.rawAddMs + r.rawViewMs); }));
     std::printf("peak memory over file size: module add %.2f, module view %.2f (goal about <= 2);"
                 " raw add %.2f, raw view %.2f\n",
-                double(addPeak) / size, double(viewPeak) / size, double(rawAddPeak) / size, double(rawViewPeak) / size);
+                median([](const Run& r) { return r.addPeak; }) / size, median([](const Run& r) { return r.viewPeak; }) / size,
+                median([](const Run& r) { return r.rawAddPeak; }) / size, median([](const Run& r) { return r.rawViewPeak; }) / size);
     AttachmentViewFolder::removeAll();
     sqlite3_close(g_raw);
     return 0;

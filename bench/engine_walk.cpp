@@ -10,6 +10,8 @@
 #include "db/Query.h"
 #include "db/RowBlockPool.h"
 
+#include "RatioReporter.h"
+
 #include <QDateTime>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -178,21 +180,6 @@ BENCHMARK(BM_RawSqliteWalk)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RawSqliteWalkMakingValues)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EngineWalk)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EngineWalkReadingFields)->Unit(benchmark::kMillisecond);
-// Keeps the mean real time of each benchmark for the closing ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> times;
-    std::map<std::string, double> cpuTimes;
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs) {
-            times[run.benchmark_name()] = run.GetAdjustedRealTime();
-            cpuTimes[run.benchmark_name()] = run.GetAdjustedCPUTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 // Heap bytes in use while an open query holds every row; blocks kept from earlier
 // queries are freed first, so that every block of this one counts.
 void printRowMemory()
@@ -216,20 +203,16 @@ int main(int argc, char** argv)
     if (!workDir().isValid())
         return 1;
     buildTable();
-    benchmark::Initialize(&argc, argv);
+    RatioReporter::initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    // CPU time is the fairer figure on a machine shared with other work.
-    const auto ratio = [&](const char* name, const char* rawName, const char* goal) {
-        const double raw = reporter.cpuTimes[rawName];
-        const double engine = reporter.cpuTimes[name];
-        if (raw > 0 && engine > 0)
-            std::printf("%s / %s: %.2f CPU time, %.2f real time%s\n", name, rawName, engine / raw,
-                        reporter.times[name] / reporter.times[rawName], goal);
-    };
-    ratio("BM_EngineWalk", "BM_RawSqliteWalk", " (goal: at most 1.50)");
-    ratio("BM_EngineWalkReadingFields", "BM_RawSqliteWalkMakingValues", " (goal: at most 1.50)");
-    ratio("BM_EngineWalkReadingFields", "BM_RawSqliteWalk", " (the raw loop makes no values)");
+    std::printf("\n");
+    reporter.ratio("walk: engine / raw SQLite", "BM_EngineWalk", "BM_RawSqliteWalk", 1.5);
+    reporter.ratio("walk reading every field: engine / raw SQLite making the values", "BM_EngineWalkReadingFields",
+                   "BM_RawSqliteWalkMakingValues", 1.5);
+    const double bare = reporter.times["BM_RawSqliteWalk"];
+    reporter.print("walk reading every field: engine / the bare raw loop (makes no values)",
+                   bare > 0 ? reporter.times["BM_EngineWalkReadingFields"] / bare : 0);
     printRowMemory();
     benchmark::Shutdown();
     return 0;

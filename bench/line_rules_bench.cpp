@@ -4,7 +4,7 @@
 // form, on the demo database at scale 1 and at scale 100. Every rule finds its
 // rows by index, so the larger database should cost at most 1.5 times as much
 // and a save should run at most 30 statements. Prints both times, the ratio and
-// the statements of one save.
+// the statements of one save for each run, then the median ratio.
 #include "purchasing/linerules/LotLineRules.h"
 #include "purchasing/lotdetail/LotLineSql.h"
 #include "purchasing/request/TF_Detalhe_Solicitacao_Compra_Usuario.h"
@@ -27,6 +27,8 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTimer>
+#include "RatioReporter.h"
+
 #include <benchmark/benchmark.h>
 #include <algorithm>
 #include <cstdio>
@@ -195,6 +197,8 @@ void BM_LineSave(benchmark::State& state)
         const SaveCost large = saveCost(100);
         state.counters["scale1_ms"] = small.msPerSave;
         state.counters["scale100_ms"] = large.msPerSave;
+        state.counters["scale_ratio"] = large.msPerSave / small.msPerSave;
+        state.counters["statements"] = large.statements;
         std::printf("one line save in a lot of %d lines, every rule on: scale 1 %.2f ms, scale 100 %.2f ms per save"
                     " (ratio %.2f, goal <= 1.5); %d statements per save (scale 1), %d (scale 100) (goal <= 30)\n",
                     kLotLines, small.msPerSave, large.msPerSave, large.msPerSave / small.msPerSave, small.statements,
@@ -215,7 +219,13 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     suite::SuiteInstaller::install();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    RatioReporter::initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("\n");
+    auto& save = reporter.counters["BM_LineSave"];
+    reporter.print("one line save, every rule on: scale 100 / scale 1", save["scale_ratio"], 1.5);
+    std::printf("statements per save at scale 100: %.0f (goal <= 30)\n", save["statements"]);
+    benchmark::Shutdown();
     return 0;
 }

@@ -91,7 +91,7 @@ int main(int argc, char** argv)
     QTemporaryDir dir;
     g_dir = &dir;
     createDatabase();
-    benchmark::Initialize(&argc, argv);
+    RatioReporter::initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double small = reporter.times["BM_Listing100"] / 100;

@@ -305,7 +305,7 @@ int main(int argc, char** argv)
     openDatabase();
     // Nothing is changed; a question at close is answered No rather than waited for.
     ui::setMessageDlgInterceptor([](const ui::MessageDlgCall&) { return int(ui::mrNo); });
-    benchmark::Initialize(&argc, argv);
+    RatioReporter::initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\n");

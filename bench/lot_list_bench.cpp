@@ -253,7 +253,7 @@ int main(int argc, char** argv)
         printPlan();
         return 0;
     }
-    benchmark::Initialize(&argc, argv);
+    RatioReporter::initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\n");

@@ -13,6 +13,7 @@
 #include "db/RowBlockPool.h"
 
 #include "BenchServer.h"
+#include "RatioReporter.h"
 
 #include <QDateTime>
 #include <QProcess>
@@ -99,23 +100,6 @@ void BM_EngineWalk(benchmark::State& state)
 BENCHMARK(BM_RawLibpqWalk)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EngineWalk)->Unit(benchmark::kMillisecond);
 
-class Reporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> real;
-    std::map<std::string, double> cpu;
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        // With --benchmark_repetitions the mean stands for the runs.
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "mean")
-                continue;
-            real[run.run_name.function_name] = run.GetAdjustedRealTime();
-            cpu[run.run_name.function_name] = run.GetAdjustedCPUTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 double heapMiB()
 {
     return double(mallinfo2().uordblks) / (1024.0 * 1024.0);
@@ -150,14 +134,14 @@ int main(int argc, char** argv)
         return 1;
     }
     buildTable();
-    benchmark::Initialize(&argc, argv);
-    Reporter reporter;
+    RatioReporter::initialize(&argc, argv);
+    RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const char* engine = "BM_EngineWalk";
-    const char* raw = "BM_RawLibpqWalk";
-    if (reporter.cpu[raw] > 0 && reporter.real[raw] > 0)
-        std::printf("%s / %s: %.2f CPU time, %.2f real time (goal: at most 1.30)\n", engine, raw,
-                    reporter.cpu[engine] / reporter.cpu[raw], reporter.real[engine] / reporter.real[raw]);
+    std::printf("\n");
+    reporter.ratio("walk: engine / libpq (CPU time)", "BM_EngineWalk", "BM_RawLibpqWalk", 1.3);
+    const double raw = reporter.realTimes["BM_RawLibpqWalk"];
+    reporter.print("walk: engine / libpq (wall clock, the server's work included)",
+                   raw > 0 ? reporter.realTimes["BM_EngineWalk"] / raw : 0);
     printMemory();
     std::fflush(stdout);
     benchmark::Shutdown();

@@ -183,7 +183,7 @@ int main(int argc, char** argv)
         for (const QString& connection : {kEmbedded, kServer})
             g_utilizaBaixa[connection] = utilizaBaixa(connection);
 
-        benchmark::Initialize(&argc, argv);
+        RatioReporter::initialize(&argc, argv);
         RatioReporter reporter;
         benchmark::RunSpecifiedBenchmarks(&reporter);
         std::printf("\nthe 30-day list, all companies, every situation, as TALVO (wall clock):\n");

@@ -1,14 +1,14 @@
 // The request form's material lookup over a catalogue of 600,000 materials: opening
 // it (first page of rows) and a "Contendo" search for a word, through the engine,
 // against a raw SQLite scan that counts the materials whose name contains the word.
-// Prints the ratios and the absolute times of one run.
+// Prints the ratios and the absolute times of each run, then the median ratios.
 //
 // Second: leaving the material box of a new request (blocked check, stock
 // existence, permission, proposal, panel with its nine server functions) on the
 // demo database at scale 1 and at scale 100, through the real form. Every
 // statement it runs should find its rows by index, so the larger database costs
 // at most 1.5 times as much. Prints both times, the ratio and the number of
-// statements one exit runs.
+// statements one exit runs, for each run, then the median ratio.
 #include "purchasing/request/RequestStatements.h"
 #include "purchasing/request/TF_Detalhe_Solicitacao_Compra_Usuario.h"
 #include "suite/DemoGenerator.h"
@@ -28,6 +28,8 @@
 #include <QTimer>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include "RatioReporter.h"
+
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <algorithm>
@@ -117,6 +119,9 @@ void BM_MaterialLookup(benchmark::State& state)
         state.counters["open_first_ms"] = open.firstRows;
         state.counters["search_first_ms"] = search.firstRows;
         state.counters["search_all_ms"] = search.allRows;
+        state.counters["open_first_ratio"] = open.firstRows / raw;
+        state.counters["search_first_ratio"] = search.firstRows / raw;
+        state.counters["search_all_ratio"] = search.allRows / raw;
         std::printf("materials %lld; raw count scan %.1f ms; lookup opening: first %d rows %.1f ms (ratio %.2f);"
                     " \"Contendo\" %s: first rows %.1f ms (ratio %.2f), all %d rows %.1f ms (ratio %.2f)\n",
                     static_cast<long long>(kMaterials), raw, kFirstPage, open.firstRows, open.firstRows / raw,
@@ -266,6 +271,7 @@ void BM_LeavingTheMaterialBox(benchmark::State& state)
         const ExitCost large = exitCost(100);
         state.counters["scale1_ms"] = small.msPerExit;
         state.counters["scale100_ms"] = large.msPerExit;
+        state.counters["scale_ratio"] = large.msPerExit / small.msPerExit;
         std::printf("leaving the material box: scale 1 %.2f ms, scale 100 %.2f ms per exit (ratio %.2f);"
                     " %d statements per exit (scale 1), %d (scale 100)\n",
                     small.msPerExit, large.msPerExit, large.msPerExit / small.msPerExit, small.statements,
@@ -286,8 +292,17 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     suite::SuiteInstaller::install();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    RatioReporter::initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("\n");
+    auto& lookup = reporter.counters["BM_MaterialLookup"];
+    reporter.print("material lookup, opening: first rows / raw count scan", lookup["open_first_ratio"]);
+    reporter.print("material lookup, \"Contendo\": first rows / raw count scan", lookup["search_first_ratio"], 2.0);
+    reporter.print("material lookup, \"Contendo\": all rows / raw count scan", lookup["search_all_ratio"]);
+    reporter.print("leaving the material box: scale 100 / scale 1",
+                   reporter.counters["BM_LeavingTheMaterialBox"]["scale_ratio"], 1.5);
+    benchmark::Shutdown();
     delete g_dir;
     return 0;
 }

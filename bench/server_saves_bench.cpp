@@ -3,11 +3,13 @@
 // requests (each lot with its lines in one transaction, as the lot screen saves
 // it), then four at once, each saving the same number. Prints the lots saved per
 // second by one workstation alone and by four together, and their ratio: how much
-// of four workstations' work the server takes in the time of one's.
+// of four workstations' work the server takes in the time of one's (medians of
+// five runs of each).
 //
 // The server: see BenchServer.h. TALVO_SAVES_LOTS sets the lots per workstation
 // (default 300).
 #include "BenchServer.h"
+#include "Median.h"
 
 #include "suite/DemoGenerator.h"
 #include "suite/ServerDemo.h"
@@ -69,11 +71,18 @@ int main(int argc, char** argv)
     suite::ServerDemo(server.serverName(kDatabase), QStringLiteral("talvo"), QString()).create(suite::DemoGenerator::Options{});
     const int lots = qEnvironmentVariableIntValue("TALVO_SAVES_LOTS") > 0 ? qEnvironmentVariableIntValue("TALVO_SAVES_LOTS") : 300;
     lotsPerSecond(1, 20);  // warms the server's caches
-    const double one = lotsPerSecond(1, lots);
-    const double four = lotsPerSecond(4, lots);
+    std::vector<double> ones, fours, ratios;
+    for (int run = 0; run < bench::kRepetitions; ++run) {
+        ones.push_back(lotsPerSecond(1, lots));
+        fours.push_back(lotsPerSecond(4, lots));
+        ratios.push_back(fours.back() / ones.back());
+    }
+    const double one = bench::median(ones);
+    const double four = bench::median(fours);
+    std::printf("medians of %d runs\n", int(ratios.size()));
     std::printf("one workstation alone: %.0f lots/s (%.0f requests/s)\n", one, one * 5);
     std::printf("four workstations at once: %.0f lots/s together (%.0f requests/s)\n", four, four * 5);
-    std::printf("throughput of four / one alone: %.2f\n", four / one);
+    std::printf("throughput of four / one alone: %.2f\n", bench::median(ratios));
     server.stop();
     return 0;
 }

@@ -29,14 +29,17 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "TALVO suite: purchase requests module and
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "The purchase-request module of the TALVO corporate management suite:
 the screens in which employees ask purchasing for materials, one request at a
 time or as the lines of a lot. It ships the suite's host program (talvo-host),
-the module, and the administrators' SQL console (talvo-sql). Without a
+the module, the administration tool (talvo-admin: a company's empty suite,
+schema upgrades, a health check) and the administrators' SQL console
+(talvo-sql). Without a
 configured database server the host starts on an embedded demo database
 created in the user's data folder.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Qt's offscreen and X11 platform plug-ins are not libraries the programs link.
+# Libraries the programs link (Qt, SQLite, libxlsxwriter and minizip for talvo_sheet)
+# come from dpkg-shlibdeps; Qt's offscreen and X11 platform plug-ins are not linked.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)

@@ -18,13 +18,20 @@ function(talvo_add_library name)
   endif()
 endfunction()
 
-# talvo_add_test(NAME LABEL SOURCES ... DEPS ...)
+# talvo_add_test(NAME LABEL [PLAIN_MAIN] SOURCES ... DEPS ...)
 # One test executable per area; every GoogleTest case becomes a ctest test
-# carrying the area's label, run headless.
+# carrying the area's label, run headless. PLAIN_MAIN is for areas of a platform
+# library that sits under the engine: GoogleTest's own main instead of the test
+# support (suite fixtures, UI driver), so their tests build without the layers above.
 function(talvo_add_test name label)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "PLAIN_MAIN" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE talvo_testsupport ${ARG_DEPS} GTest::gtest GTest::gmock)
+  if(ARG_PLAIN_MAIN)
+    set(support GTest::gtest_main)
+  else()
+    set(support talvo_testsupport)
+  endif()
+  target_link_libraries(${name} PRIVATE ${support} ${ARG_DEPS} GTest::gtest GTest::gmock)
   target_compile_options(${name} PRIVATE -Wall -Wextra)
   target_precompile_headers(${name} PRIVATE <QtCore> <gtest/gtest.h>)
   gtest_discover_tests(${name}

@@ -34,8 +34,10 @@ void HostMainWindow::closeEvent(QCloseEvent* event)
 {
     // Closing the main window ends the host, as closing the suite's main window ends
     // the suite, whatever windows of the module are still around; Qt's last-window
-    // rule left the process running after both windows had closed.
+    // rule left the process running after both windows had closed. exit, not quit:
+    // Qt 6's quit asks every window to close first, and a module screen that hides
+    // itself instead of closing refuses, which left the host running.
     QMainWindow::closeEvent(event);
     if (event->isAccepted())
-        QCoreApplication::quit();
+        QCoreApplication::exit(0);
 }

@@ -5,7 +5,11 @@
 #include "db/Query.h"
 #include "db/SessionStatement.h"
 #include "suite/DemoGenerator.h"
+#include "suite/SchemaVersion.h"
 #include "suite/SuiteInstaller.h"
+#include "suite/SuiteTexts.h"
+
+#include "TalvoVersion.h"
 
 #include <QDir>
 #include <QFile>
@@ -96,6 +100,15 @@ void HostSession::open()
     db::setParamValue(params, QStringLiteral("LANGUAGE"), QString::number(m_options.language));
     db::setParamValue(params, QStringLiteral("DEFAULT COMPANY"), QString::number(m_options.company));
     m_database.open();
+    // A database of another schema version is refused before the module sees it;
+    // only talvo-admin changes a schema.
+    suite::SuiteTexts::setLanguage(m_options.language);
+    try {
+        suite::SchemaVersion::require(m_database, TALVO_SCHEMA_VERSION, path);
+    } catch (...) {
+        m_database.close();
+        throw;
+    }
 }
 
 void HostSession::prepareSession()

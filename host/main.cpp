@@ -82,7 +82,10 @@ int runHost(const HostOptions& options)
         HostMainWindow window([&module] { module.exSolicitacaoCompraUsuario(nullptr, 0); });
         window.show();
         module.exSolicitacaoCompraUsuario(nullptr, 0);
-        QApplication::exec();
+        // The opening lets events through (the busy cursor, a slow server): a main
+        // window closed meanwhile asked to end before the loop ran, when exit does nothing.
+        if (window.isVisible())
+            QApplication::exec();
     } else {
         module.exSolicitacaoCompraUsuario(nullptr, 1);
     }

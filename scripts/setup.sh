@@ -7,6 +7,7 @@ PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6svg6 qt6-qpa-plugins libgl-dev
   libsqlite3-dev libpq-dev postgresql postgresql-15-orafce
+  libxlsxwriter-dev libminizip-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   poppler-utils xvfb xauth fonts-dejavu-core tzdata libxml2-utils
   dpkg-dev file lintian

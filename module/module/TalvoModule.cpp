@@ -1,5 +1,7 @@
 #include "module/TalvoModule.h"
 
+#include "module/SchemaVersionCheck.h"
+
 #include "db/ConnectionHandle.h"
 #include "db/FormatSettings.h"
 #include "db/Julian.h"
@@ -142,6 +144,11 @@ int TalvoModule::languageFrom(const QString& value)
 void TalvoModule::openScreen(bool modal)
 {
     load();
+    if (const auto refusal = SchemaVersionCheck::refusal(
+            DataModule_Library->Database1, DataModule_Library->siLangDispatcher_Main.activeLanguage())) {
+        ui::messageDlg(*refusal, ui::MsgDlgType::Error, ui::MsgDlgBtn::Ok);
+        return;
+    }
     // Created whole (its create handler run), as it will be freed whole.
     auto* screen = ui::Form::create<TF_SolicitacaoCompraLote>();
     g_application->own(screen);

@@ -1,5 +1,6 @@
 #include "suite/DemoGenerator.h"
 
+#include "suite/PrivateFile.h"
 #include "suite/RawQuery.h"
 #include "suite/SessionPackage.h"
 #include "suite/SuiteInstaller.h"
@@ -102,6 +103,7 @@ DemoGenerator::Counts DemoGenerator::createFile(const QString& path)
     if (info.exists() && info.size() > 0)
         throw db::DbError(QStringLiteral("O arquivo %1 já existe; o banco de demonstração não foi criado.").arg(path),
                           db::ErrorCategory::Other);
+    PrivateFile::create(path);
     db::Database database(QStringLiteral("suite_demo_%1").arg(QUuid::createUuid().toString(QUuid::Id128)));
     database.setDriverName(QStringLiteral("SQLITE"));
     database.params() << QStringLiteral("SERVER NAME=%1").arg(path);

@@ -43,7 +43,8 @@ QStringList suiteTables(sqlite3* handle)
     QStringList tables;
     while (query.next()) {
         const QString name = query.value(0).toString();
-        if (!DemoTransfer::targetName(name).isEmpty())
+        // The server's schema version is its own, set when the suite was installed.
+        if (!DemoTransfer::targetName(name).isEmpty() && DemoTransfer::targetName(name) != QLatin1String("talvo.versao_esquema"))
             tables << name;
     }
     return tables;

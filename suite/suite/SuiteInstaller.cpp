@@ -41,6 +41,11 @@ void SuiteInstaller::prepareConnection(SqliteConnection& connection)
     registerSchemas(connection);
     SessionPackage::logOn(connection);
     SuiteSchema::upgradeRequestKey(connection);
+    registerServerSide(connection);
+}
+
+void SuiteInstaller::registerServerSide(SqliteConnection& connection)
+{
     RawQuery::execScript(connection.raw(), QStringLiteral("PRAGMA foreign_keys = ON"));
     SuiteSchema::createSessionTables(connection.raw());
     SessionPackage::registerOn(connection);

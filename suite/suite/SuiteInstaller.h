@@ -19,6 +19,10 @@ public:
     static void prepareConnection(db::SqliteConnection& connection);
     static bool isSuiteDatabase(sqlite3* handle);
     static void registerSchemas(db::SqliteConnection& connection);
+    // The foreign keys, the session tables, the server functions and packages: what
+    // the hook gives a user's connection after the log-in check. The administration
+    // tool, which opens a file as its owner and not as a suite user, calls it itself.
+    static void registerServerSide(db::SqliteConnection& connection);
 };
 
 } // namespace suite

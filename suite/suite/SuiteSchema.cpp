@@ -22,6 +22,7 @@ QString SuiteSchema::script(const QString& name)
 void SuiteSchema::createTables(sqlite3* handle)
 {
     RawQuery::execScript(handle, script(QStringLiteral("schema")));
+    RawQuery::execScript(handle, script(QStringLiteral("schema_version")));
     RawQuery::execScript(handle, script(QStringLiteral("views")));
     db::SqliteColumnRules::installAll(handle);  // the declared sizes hold, as in Oracle
 }

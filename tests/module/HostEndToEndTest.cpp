@@ -70,7 +70,12 @@ TEST_P(HostRun, LoadsSynchronisesOpensClosesAndUnloads)
                            QStringLiteral("--module"), QStringLiteral(TALVO_MODULE_PATH), QStringLiteral("--verbose"),
                            QStringLiteral("--close-after"), QStringLiteral("500")}
                    + GetParam().arguments);
-    ASSERT_TRUE(host.waitForFinished(30000));
+    if (!host.waitForFinished(30000)) {
+        host.kill();
+        host.waitForFinished();
+        FAIL() << "the host did not end; it printed:\n"
+               << QString::fromUtf8(host.readAllStandardOutput() + host.readAllStandardError()).right(3000).toStdString();
+    }
     const QString output = QString::fromUtf8(host.readAllStandardOutput());
     const QString errors = QString::fromUtf8(host.readAllStandardError());
     EXPECT_EQ(host.exitCode(), 0) << errors.toStdString();

@@ -201,6 +201,28 @@ INSTANTIATE_TEST_SUITE_P(OpenScreen, ModalClockCheck,
                                            ClockCase{"ServerBehind3h01", -181, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// On a database of another schema version the module opens no screen: it says
+// which version each has and how the database is brought in, and changes nothing.
+TEST(OpenScreen, RefusesADatabaseOfAnotherSchemaVersion)
+{
+    ModuleHarness harness;
+    harness.load();
+    harness.dbSync();
+    harness.suite().execNative(QStringLiteral("UPDATE talvo__versao_esquema SET versao = 9"));
+    test::UiDriver driver;
+    bool shown = false;
+    driver.whenModalShown([&](ui::Form& form) {
+        shown = true;
+        form.setModalResult(ui::mrOk);
+    });
+    harness.module().exSolicitacaoCompraUsuario(nullptr, 1);
+    EXPECT_FALSE(shown);
+    ASSERT_EQ(driver.dialogTexts().size(), 1);
+    EXPECT_TRUE(driver.dialogTexts().first().contains(QStringLiteral("tem a versão 9 do esquema, mais nova que a versão 1 deste módulo")))
+        << driver.dialogTexts().first().toStdString();
+    EXPECT_EQ(harness.suite().nativeValue(QStringLiteral("SELECT versao FROM talvo__versao_esquema")).toInt(), 9);
+}
+
 TEST(OpenScreen, ModelessOpensWithoutClockCheckAndKeepsEachScreen)
 {
     ClockReset reset;

@@ -27,7 +27,7 @@ fi
 
 root="$work/root"
 dpkg-deb -x "$deb" "$root"
-for path in usr/bin/talvo-host usr/bin/talvo-sql usr/lib/talvo/libtalvo_solicitacao_compra.so \
+for path in usr/bin/talvo-host usr/bin/talvo-sql usr/bin/talvo-admin usr/lib/talvo/libtalvo_solicitacao_compra.so \
             usr/share/applications/talvo-host.desktop usr/share/icons/hicolor/scalable/apps/talvo.svg \
             usr/share/doc/talvo-solicitacao-compra/copyright; do
   [ -e "$root/$path" ] || fail "the package lacks /$path"
@@ -46,6 +46,14 @@ done
 [ "$("${clean_env[@]}" "$root/usr/bin/talvo-host" --version)" = "talvo-host $version" ] || fail "talvo-host --version"
 [ "$("${clean_env[@]}" "$root/usr/bin/talvo-sql" --version)" = "talvo-sql $version" ] || fail "talvo-sql --version"
 "${clean_env[@]}" "$root/usr/bin/talvo-sql" --help | grep -q -- "--create-demo" || fail "talvo-sql --help"
+"${clean_env[@]}" "$root/usr/bin/talvo-admin" --help | grep -q -- "--company" || fail "talvo-admin --help"
+
+# A company's own empty suite made by the unpacked tool: private, and checked well.
+"${clean_env[@]}" "$root/usr/bin/talvo-admin" create "$work/empresa.db" --company 1 "Empresa" --admin ANA \
+  >"$work/create.txt" 2>&1 || { cat "$work/create.txt"; fail "talvo-admin create"; }
+[ "$(stat -c %a "$work/empresa.db")" = 600 ] || fail "the new suite's mode is $(stat -c %a "$work/empresa.db"), not 600"
+"${clean_env[@]}" "$root/usr/bin/talvo-admin" check "$work/empresa.db" >"$work/check.txt" 2>&1 \
+  || { cat "$work/check.txt"; fail "talvo-admin check"; }
 
 # First start: the demo database is created, private, and the user is told once.
 run_host() {

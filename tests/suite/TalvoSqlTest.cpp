@@ -1,5 +1,6 @@
 // The console, run as a program: demo creation, statements as arguments and on
 // standard input, the output format and the exit status.
+#include <QFile>
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -144,3 +145,29 @@ TEST_F(TalvoSqlTest, DemoIsNotWrittenOverAnExistingDatabase)
 }
 
 } // namespace
+
+// The demo file holds the users and the role's digest: like the host's first start,
+// the console makes it its owner's alone, whatever the umask.
+TEST_F(TalvoSqlTest, CreatesTheDemoReadableByItsOwnerOnly)
+{
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+                                            | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    EXPECT_EQ(QFile::permissions(s_demo) & others, QFileDevice::Permissions());
+    EXPECT_TRUE(QFile::permissions(s_demo) & QFileDevice::ReadOwner);
+}
+
+// The console opens a database of another schema version, as an administrator looks
+// inside one, and says that the version is not its own.
+TEST_F(TalvoSqlTest, WarnsOfAnotherSchemaVersionAndGoesOn)
+{
+    const QString copy = s_dir->filePath(QStringLiteral("other-version.db"));
+    ASSERT_TRUE(QFile::copy(s_demo, copy));
+    const QStringList asTalvoOnCopy{QStringLiteral("--user"), QStringLiteral("TALVO"), copy};
+    const ConsoleRun changed = run(asTalvoOnCopy + QStringList{QStringLiteral("update talvo.versao_esquema set versao = 9")});
+    ASSERT_EQ(changed.exitCode, 0) << changed.err.toStdString();
+    const ConsoleRun read = run(asTalvoOnCopy + QStringList{QStringLiteral("select versao from talvo.versao_esquema")});
+    EXPECT_EQ(read.exitCode, 0) << read.err.toStdString();
+    EXPECT_EQ(read.out.value(1), QStringLiteral("9"));
+    EXPECT_TRUE(read.err.contains(QStringLiteral("Aviso: O banco de dados %1 tem a versão 9 do esquema").arg(copy)))
+        << read.err.toStdString();
+}

@@ -9,6 +9,7 @@
 #include "StatementSplitter.h"
 
 #include "suite/DemoGenerator.h"
+#include "suite/SchemaVersion.h"
 #include "suite/ServerDemo.h"
 #include "suite/SuiteInstaller.h"
 
@@ -123,6 +124,19 @@ void openAs(db::Database& database, const Arguments& args)
     }
 }
 
+// The console is how an administrator looks inside any database, of any schema
+// version: it says so when the version is not its own, and goes on.
+void warnOfAnotherVersion(db::Database& database, const Arguments& args, QTextStream& err)
+{
+    try {
+        const int version = suite::SchemaVersion::assumed(database);
+        if (version != TALVO_SCHEMA_VERSION)
+            err << "Aviso: " << suite::SchemaVersion::refusal(version, TALVO_SCHEMA_VERSION, args.file) << '\n';
+    } catch (const db::DbError&) {
+        // Not the suite's database, or its record unreadable: the console still opens it.
+    }
+}
+
 int runStatements(const Arguments& args, QTextStream& out, QTextStream& err)
 {
     db::Database database(QStringLiteral("talvo_sql"));
@@ -134,6 +148,7 @@ int runStatements(const Arguments& args, QTextStream& out, QTextStream& err)
     if (args.driver != QLatin1String("SQLITE") && !password.isEmpty())
         database.params() << QStringLiteral("PASSWORD=") + password;
     openAs(database, args);
+    warnOfAnotherVersion(database, args, err);
     SqlConsole console(database, out, err);
     if (!args.statements.isEmpty()) {
         for (const QString& statement : args.statements)
