@@ -7,8 +7,8 @@
 //      that of the 20-line lot (the query, the layout and the PDF) (goal: at most 1.2x);
 //   3. closing the 2,000-line lot through the screen: how long its write transaction
 //      lasts (from its begin to its commit, wall clock) next to the time of the
-//      statements it sends, its begin and commit included; the median of the
-//      closings (goal: at most 1.5x: the printing is not inside).
+//      statements it sends, its begin and commit included; the median of one
+//      closing per repetition (goal: at most 1.5x: the printing is not inside).
 //
 // The ratios compare CPU times: the machines it runs on are often shared, and the
 // work measured runs on the one thread.
@@ -42,11 +42,11 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTimer>
+#include "Median.h"
 #include "RatioReporter.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
-#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -212,8 +212,9 @@ void reopenBigLot()
 }
 
 // The list on the lot's day, the lot opened in the detail screen, "Fechar" and
-// "Sim"; the lot is opened again by a statement for the next closing. Only the
-// statement log's figure of the closing's transaction is kept.
+// "Sim"; the lot is opened again by a statement for the next closing. Each
+// repetition closes the lot once and keeps the statement log's figure of the
+// closing's transaction; the median of them all is printed.
 void BM_ClosingTransaction2000(benchmark::State& state)
 {
     std::unique_ptr<TF_SolicitacaoCompraLote, ui::Form::Deleter> list(ui::Form::create<TF_SolicitacaoCompraLote>());
@@ -226,7 +227,6 @@ void BM_ClosingTransaction2000(benchmark::State& state)
         return int(call.type == ui::MsgDlgType::Confirmation ? ui::mrYes : ui::mrOk);
     });
     TransactionClock clock;
-    g_closingRatios.clear();
     for (auto _ : state) {
         state.PauseTiming();
         reopenBigLot();
@@ -248,28 +248,19 @@ void BM_ClosingTransaction2000(benchmark::State& state)
             detail.closeForm();
         });
         detail.AlteraRegistro(list->MainTable());
-        g_closingRatios.push_back(clock.ratioOf(QStringLiteral("PRG #3331")));
+        if (clock.ratioOf(QStringLiteral("PRG #3331")) > 0)
+            g_closingRatios.push_back(clock.ratioOf(QStringLiteral("PRG #3331")));
         state.ResumeTiming();
     }
     ui::setMessageDlgInterceptor([](const ui::MessageDlgCall&) { return int(ui::mrNo); });
     reopenBigLot();
-    state.counters["closings"] = double(g_closingRatios.size());
-}
-
-double median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
 BENCHMARK(BM_LineQueryRaw2000)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_OpenDetail2000)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_Report20)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_Report2000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_ClosingTransaction2000)->Unit(benchmark::kMillisecond)->Iterations(7);
+BENCHMARK(BM_ClosingTransaction2000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 
 void openDatabase()
@@ -316,8 +307,8 @@ int main(int argc, char** argv)
     const double small = reporter.per("BM_Report20", "lines");
     const double perLine = small > 0 ? reporter.per("BM_Report2000", "lines") / small : 0;
     reporter.print("closing report per printed line: 2,000-line lot / 20-line lot", perLine, 1.2);
-    reporter.print("closing the 2,000-line lot: write transaction / its statements (median)",
-                   median(g_closingRatios), 1.5);
+    reporter.print("closing the 2,000-line lot: write transaction / its statements", bench::median(g_closingRatios),
+                   1.5);
     benchmark::Shutdown();
     delete g_database;
     return 0;

@@ -590,23 +590,27 @@ TEST_F(LotDetailFixture, aClosingThatFailsAtAnyStatementLeavesTheStoredReportAsI
         });
         return outcome;
     };
-    // Statement after statement until a closing runs out of statements to fail.
-    int nth = 1;
-    for (; nth <= 60; ++nth) {
+    // Every statement the closing sends, in turn. The report is printed before
+    // the closing's save: a statement whose failure is not the closing's (the
+    // company's logo, left out when it cannot be read) lets the lot close with
+    // its report; any other leaves it open with the report stored before.
+    const int statements = closeLot(0).statements;
+    ASSERT_GT(statements, 4) << "a closing runs more statements than that";
+    int refused = 0;
+    for (int nth = 1; nth <= statements; ++nth) {
         const Outcome outcome = closeLot(nth);
         const bool storedClosed = !lotValue(outcome.id, "data_fechamento").isNull();
-        EXPECT_EQ(storedReport(outcome.id), outcome.failure.isEmpty() ? storedReport(outcome.id) : before)
-            << "statement " << nth;
-        if (outcome.failure.isEmpty()) {
-            EXPECT_TRUE(storedClosed);
-            EXPECT_TRUE(storedReport(outcome.id).startsWith("%PDF"));
-            break;
-        }
         EXPECT_EQ(outcome.screenClosed, storedClosed) << "statement " << nth;
+        if (outcome.failure.isEmpty()) {
+            EXPECT_TRUE(storedClosed) << "statement " << nth;
+            EXPECT_TRUE(storedReport(outcome.id).startsWith("%PDF")) << "statement " << nth;
+            continue;
+        }
+        ++refused;
         EXPECT_FALSE(storedClosed) << "closed without its report, statement " << nth;
+        EXPECT_EQ(storedReport(outcome.id), before) << "statement " << nth;
     }
-    EXPECT_GT(nth, 4) << "a closing runs more statements than that";
-    EXPECT_LT(nth, 60);
+    EXPECT_GT(refused, 4);
 }
 
 TEST_F(LotDetailFixture, aReportThatCannotBeWrittenLeavesTheLotOpenAndItsStoredReportAsItWas)

@@ -188,11 +188,13 @@ TEST_F(LotLineSave, AStoredLineKeepsItsApprovalUntilItsMaterialChanges)
     });
     EXPECT_EQ(stored(numero, QStringLiteral("aprovado")).toString(), QStringLiteral("P"));
     EXPECT_EQ(stored(numero, QStringLiteral("quantidade")).toDouble(), 8.0);
+    // The form keeps a stored line's material; the rule does not count on it.
     reopenLines();
     withLine(numero, [&](TF_Detalhe_Solicitacao_Compra_Usuario& f) {
-        typeLine(f, {.material = approvedAtOnce});
+        field(QStringLiteral("CODIGO_MATERIAL")).setAsFloat(double(approvedAtOnce));
         ASSERT_FALSE(saveAborts(f)) << lastMessage().toStdString();
     });
+    EXPECT_EQ(stored(numero, QStringLiteral("codigo_material")).toLongLong(), approvedAtOnce);
     EXPECT_EQ(stored(numero, QStringLiteral("aprovado")).toString(), QStringLiteral("S"));
     EXPECT_EQ(stored(numero, QStringLiteral("autorizante")).toString(), QStringLiteral("TALVO"));
 }
