@@ -108,9 +108,9 @@ TEST_F(LotListFixture, aNewLotIsSavedOnItsDayAndListedAndAnEmptyDescriptionIsRef
 }
 
 // A new lot whose defaults could not be read (the sequence missing, the connection
-// lost) left the list in insert on an empty row. Each statement up to the lot
-// detail's showing fails in turn: the list is back as it was, on the row it was
-// on, the user was told once, and the next "Novo" works.
+// lost) left the list in insert on an empty row. Each statement up to the end of
+// the defaults fails in turn: the list is back as it was, on the row it was on,
+// the lot detail is not shown, the user was told once, and the next "Novo" works.
 TEST_F(LotListFixture, aNewLotWhoseDefaultsFailLeavesTheListAsItWas)
 {
     addLot(QStringLiteral("first"));
@@ -120,20 +120,29 @@ TEST_F(LotListFixture, aNewLotWhoseDefaultsFailLeavesTheListAsItWas)
     db::Query& list = m_screen->MainTable();
     goTo(QStringLiteral("second"));
     const QStringList before = listed();
-    int shown = 0;
     int statements = 0;
-    auto closeUnsaved = [&shown](ui::Form& form) {
-        ++shown;
-        detailOf(form).Cancela();
-        form.closeForm();
+    list.afterInsert = [this, &statements, defaults = list.afterInsert](db::Query& lot) {
+        defaults(lot);
+        statements = db::FaultHook::statementsSince(*m_database);
+    };
+    int shown = 0;
+    int queued = 0;
+    // A showing is a failure here, but the test must not hang on it.
+    auto closeIfShown = [&] {
+        if (m_driver->modalStepsRun() < queued)
+            return;
+        ++queued;
+        m_driver->whenModalShown([&shown](ui::Form& form) {
+            ++shown;
+            detailOf(form).Cancela();
+            form.closeForm();
+        });
     };
 
     db::FaultHook::count(*m_database);
-    m_driver->whenModalShown([&](ui::Form& form) {
-        statements = db::FaultHook::statementsSince(*m_database);
-        closeUnsaved(form);
-    });
+    closeIfShown();
     m_screen->B_NovoClick(m_screen);
+    ASSERT_EQ(shown, 1);
     ASSERT_GT(statements, 0);
     db::FaultHook::disarm(*m_database);
 
@@ -142,8 +151,7 @@ TEST_F(LotListFixture, aNewLotWhoseDefaultsFailLeavesTheListAsItWas)
         goTo(QStringLiteral("second"));
         const int dialogs = int(m_driver->dialogs().size());
         const int shownBefore = shown;
-        if (m_driver->modalStepsRun() == shownBefore + 1)
-            m_driver->whenModalShown(closeUnsaved);  // none is expected: a showing is a failure
+        closeIfShown();
         db::FaultHook::failStatement(*m_database, n);
         ui::guarded([this] { m_screen->B_NovoClick(m_screen); }, m_screen);
         db::FaultHook::disarm(*m_database);
@@ -154,11 +162,10 @@ TEST_F(LotListFixture, aNewLotWhoseDefaultsFailLeavesTheListAsItWas)
         EXPECT_EQ(int(m_driver->dialogs().size()), dialogs + 1) << m_driver->dialogTexts().join(QLatin1Char('|')).toStdString();
     }
 
-    const int before2 = shown;
-    if (m_driver->modalStepsRun() == before2 + 1)
-        m_driver->whenModalShown(closeUnsaved);
+    const int shownBefore = shown;
+    closeIfShown();
     m_screen->B_NovoClick(m_screen);
-    EXPECT_EQ(shown, before2 + 1) << "a new lot after the failures";
+    EXPECT_EQ(shown, shownBefore + 1) << "a new lot after the failures";
 }
 
 // The lot list hides "Filtro" and "Imprime": Ctrl+F ran the filter on it and
