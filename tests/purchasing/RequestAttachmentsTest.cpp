@@ -94,14 +94,17 @@ protected:
     }
 
     // A stored request of company 1 that may still be changed, with or without files.
+    // An editable single request of company 1; with attachments, it is given one
+    // of its own first (the demo attaches files to a few requests at random).
     std::pair<qint64, qint64> openEditable(bool withAttachments)
     {
         const auto key = requestWhere(
             QStringLiteral("s.codigo_empresa = 1 and ifnull(s.aprovado, 'P') <> 'S' and ifnull(s.numero_processo, 0) = 0"
-                           " and s.id_solicitacao_lote is null and %1 exists (select 1 from"
+                           " and s.id_solicitacao_lote is null and not exists (select 1 from"
                            " talvo_mat__solicitacao_compra_anexos a where a.ano_solicitacao = s.ano_solicitacao and"
-                           " a.numero_solicitacao = s.numero_solicitacao)")
-                .arg(withAttachments ? QString() : QStringLiteral("not")));
+                           " a.numero_solicitacao = s.numero_solicitacao)"));
+        if (withAttachments)
+            storeAttachment(key, QStringLiteral("orcamento.txt"), "orcamento");
         openRequest(key.first, key.second);
         form->vOrigem = QStringLiteral("P");
         return key;
