@@ -23,6 +23,7 @@
 #include "db/NativeStatement.h"
 #include "db/Query.h"
 #include "db/sqlite/SqliteConnection.h"
+#include "db/sqlite/SqliteParameterText.h"
 #include "shared/U_TALVO.h"
 #include "ui/ComboBox.h"
 #include "ui/CheckBox.h"
@@ -126,7 +127,11 @@ void BM_ListQueryRaw30Days(benchmark::State& state)
 {
     db::Query query(QStringLiteral("Data_Base"));
     query.sql().setLines(SolicitacaoCompraLoteSql::mainTable());
-    const QByteArray sent = g_database->prepare(query.sql().text())->sentText().toUtf8();
+    // The engine sends its numbered parameters anonymous, each bound by position.
+    const auto prepared = g_database->prepare(query.sql().text());
+    std::vector<int> numbers;
+    const QByteArray sent = db::anonymousParameters(prepared->sentText(), numbers).toUtf8();
+    const QStringList names = prepared->parameterNames();
     setParameters(query, thirtyDaysAll());
     sqlite3* handle = dynamic_cast<db::SqliteConnection&>(g_database->native()).raw();
     int rows = 0;
@@ -137,8 +142,7 @@ void BM_ListQueryRaw30Days(benchmark::State& state)
             return;
         }
         for (int i = 1; i <= sqlite3_bind_parameter_count(statement); ++i) {
-            const QString name = QString::fromUtf8(sqlite3_bind_parameter_name(statement, i) + 1);
-            const db::Param& param = query.paramByName(name);
+            const db::Param& param = query.paramByName(names[numbers[size_t(i) - 1] - 1]);
             if (param.dataType() == db::FieldType::Text)
                 sqlite3_bind_text(statement, i, param.asString().toUtf8().constData(), -1, SQLITE_TRANSIENT);
             else if (param.dataType() == db::FieldType::DateTime)
