@@ -59,8 +59,10 @@ QStringList CatalogDump::ofServer(const ScratchTarget& server)
                        " FROM information_schema.role_table_grants WHERE table_schema IN %1 AND grantee = 'talvo_usuarios'"
                        " ORDER BY 1"),
     };
+    static const QRegularExpression spaces(QStringLiteral("\\s+"));
     QStringList lines;
     for (const QString& query : queries)
-        lines += server.nativeColumn(query.arg(kSchemas));
+        for (QString line : server.nativeColumn(query.arg(kSchemas)))
+            lines << line.replace(spaces, QStringLiteral(" "));  // a policy or a view is deparsed over lines
     return lines;
 }

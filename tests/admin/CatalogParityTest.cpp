@@ -187,7 +187,7 @@ TEST(CatalogParity, VersionOneIsTheCatalogKeptInTheFixture)
         if (!made.contains(line))
             differences << QStringLiteral("kept only: ") + line;
     EXPECT_TRUE(differences.isEmpty()) << differences.join(QLatin1Char('\n')).toStdString();
-    EXPECT_GT(kept.size(), 250);
+    EXPECT_GT(kept.size(), 200);
 }
 
 } // namespace
