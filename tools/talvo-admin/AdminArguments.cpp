@@ -1,5 +1,7 @@
 #include "AdminArguments.h"
 
+#include "masterdata/Kinds.h"
+
 #include "suite/SuiteTexts.h"
 
 #include "db/ConnectionSettings.h"
@@ -27,6 +29,12 @@ AdminArguments::Command commandNamed(const QString& name)
         return AdminArguments::Command::Upgrade;
     if (name == QLatin1String("check"))
         return AdminArguments::Command::Check;
+    if (name == QLatin1String("import"))
+        return AdminArguments::Command::Import;
+    if (name == QLatin1String("export"))
+        return AdminArguments::Command::Export;
+    if (name == QLatin1String("template"))
+        return AdminArguments::Command::Template;
     return AdminArguments::Command::None;
 }
 
@@ -46,6 +54,36 @@ void checkCreate(AdminArguments& args, bool companyGiven, bool adminGiven)
                                         "create needs --company CODE NAME and --admin USER (or --demo).");
 }
 
+// The command's operands in their places: import and export TARGET KIND FILE,
+// template KIND FILE, every other command TARGET. False when some are missing.
+bool placeOperands(AdminArguments& args, const QStringList& operands)
+{
+    using Command = AdminArguments::Command;
+    const bool data = args.command == Command::Import || args.command == Command::Export;
+    const int wanted = data ? 3 : args.command == Command::Template ? 2 : 1;
+    for (int i = wanted; i < operands.size(); ++i)
+        args.errors << unexpected(operands.at(i));
+    if (operands.size() < wanted)
+        return false;
+    int next = 0;
+    if (args.command != Command::Template)
+        args.target = operands.at(next++);
+    if (data || args.command == Command::Template) {
+        args.kind = operands.at(next++);
+        args.file = operands.at(next++);
+    }
+    return true;
+}
+
+void checkKind(AdminArguments& args)
+{
+    if (args.kind.isEmpty() || masterdata::Kinds::find(args.kind))
+        return;
+    args.errors << SuiteTexts::pick("tipo de cadastro desconhecido: %1 (tipos: %2)", "tipo de registro desconocido: %1 (tipos: %2)",
+                                    "unknown kind of master data: %1 (kinds: %2)")
+                       .arg(args.kind, masterdata::Kinds::names().join(QStringLiteral(", ")));
+}
+
 } // namespace
 
 AdminArguments AdminArguments::parse(const QStringList& arguments)
@@ -58,6 +96,7 @@ AdminArguments AdminArguments::parse(const QStringList& arguments)
     args.onServer = db::ConnectionSettings::namesServer(settings.driverName);
     bool companyGiven = false;
     bool adminGiven = false;
+    QStringList operands;
     for (int i = 1; i < arguments.size(); ++i) {
         const QString& arg = arguments.at(i);
         const bool hasValue = i + 1 < arguments.size();
@@ -83,6 +122,10 @@ AdminArguments AdminArguments::parse(const QStringList& arguments)
             adminGiven = true;
         } else if (arg == QLatin1String("--demo")) {
             args.demo = true;
+        } else if (arg == QLatin1String("--check")) {
+            args.checkOnly = true;
+        } else if (arg == QLatin1String("--update")) {
+            args.update = true;
         } else if (arg == QLatin1String("--scale") && hasValue) {
             bool ok = false;
             args.scale = arguments.at(++i).toInt(&ok);
@@ -95,15 +138,15 @@ AdminArguments AdminArguments::parse(const QStringList& arguments)
             if (args.command == Command::None)
                 args.errors << SuiteTexts::pick("comando desconhecido: %1", "comando desconocido: %1", "unknown command: %1")
                                    .arg(arg);
-        } else if (args.target.isEmpty() && !arg.startsWith(QLatin1Char('-'))) {
-            args.target = arg;
+        } else if (!arg.startsWith(QLatin1Char('-'))) {
+            operands << arg;
         } else {
             args.errors << unexpected(arg);
         }
     }
     if (args.help || args.version)
         return args;
-    if (args.command == Command::None || args.target.isEmpty())
+    if (args.command == Command::None || !placeOperands(args, operands))
         args.errors << usage();
     else if (args.command == Command::Create)
         checkCreate(args, companyGiven, adminGiven);
@@ -111,6 +154,10 @@ AdminArguments AdminArguments::parse(const QStringList& arguments)
         args.errors << SuiteTexts::pick("--company, --admin e --demo são opções de create.",
                                         "--company, --admin y --demo son opciones de create.",
                                         "--company, --admin and --demo are options of create.");
+    if ((args.checkOnly || args.update) && args.command != Command::Import)
+        args.errors << SuiteTexts::pick("--check e --update são opções de import.", "--check y --update son opciones de import.",
+                                        "--check and --update are options of import.");
+    checkKind(args);
     return args;
 }
 
@@ -118,11 +165,14 @@ QString AdminArguments::usage()
 {
     return SuiteTexts::pick(
         "uso: talvo-admin create DESTINO --company CÓDIGO NOME --admin USUÁRIO | create DESTINO --demo [--scale N] | "
-        "upgrade DESTINO | check DESTINO",
+        "upgrade DESTINO | check DESTINO | import DESTINO TIPO ARQUIVO [--check] [--update] | export DESTINO TIPO ARQUIVO | "
+        "template TIPO ARQUIVO",
         "uso: talvo-admin create DESTINO --company CÓDIGO NOMBRE --admin USUARIO | create DESTINO --demo [--scale N] | "
-        "upgrade DESTINO | check DESTINO",
+        "upgrade DESTINO | check DESTINO | import DESTINO TIPO ARCHIVO [--check] [--update] | export DESTINO TIPO ARCHIVO | "
+        "template TIPO ARCHIVO",
         "usage: talvo-admin create TARGET --company CODE NAME --admin USER | create TARGET --demo [--scale N] | "
-        "upgrade TARGET | check TARGET");
+        "upgrade TARGET | check TARGET | import TARGET KIND FILE [--check] [--update] | export TARGET KIND FILE | "
+        "template KIND FILE");
 }
 
 QString AdminArguments::helpText()
@@ -143,6 +193,15 @@ QString AdminArguments::helpText()
         "                  cópia de segurança ao lado dele) e diz o que fez\n"
         "  check DESTINO   verifica integridade, chaves estrangeiras, versão do esquema, sequências, anexos e\n"
         "                  relatórios; termina com 0 só quando tudo está bem\n"
+        "  import DESTINO TIPO ARQUIVO [--check] [--update]\n"
+        "                  carrega um cadastro de um arquivo CSV ou XLSX: confere o arquivo inteiro e, sem nenhuma\n"
+        "                  recusa, grava tudo numa transação; cada recusa diz linha, coluna e motivo. --check só confere;\n"
+        "                  --update altera as chaves que já existem (sem ele, são recusadas)\n"
+        "  export DESTINO TIPO ARQUIVO\n"
+        "                  grava um cadastro num arquivo .csv ou .xlsx que import lê de volta\n"
+        "  template TIPO ARQUIVO\n"
+        "                  grava o arquivo vazio de um cadastro: o cabeçalho e uma linha de exemplo\n"
+        "Tipos, na ordem de carga: %1\n"
         "\n"
         "Opções:\n"
         "  --user NOME     usuário do banco (padrão: TALVO_USER_NAME ou o arquivo de configuração)\n"
@@ -165,6 +224,15 @@ QString AdminArguments::helpText()
         "                  después de una copia de seguridad a su lado) y dice lo que hizo\n"
         "  check DESTINO   verifica integridad, claves foráneas, versión del esquema, secuencias, adjuntos e\n"
         "                  informes; termina con 0 solo cuando todo está bien\n"
+        "  import DESTINO TIPO ARCHIVO [--check] [--update]\n"
+        "                  carga un registro de un archivo CSV o XLSX: revisa el archivo entero y, sin ningún\n"
+        "                  rechazo, graba todo en una transacción; cada rechazo dice línea, columna y motivo. --check\n"
+        "                  solo revisa; --update cambia las claves que ya existen (sin él, se rechazan)\n"
+        "  export DESTINO TIPO ARCHIVO\n"
+        "                  graba un registro en un archivo .csv o .xlsx que import lee de vuelta\n"
+        "  template TIPO ARCHIVO\n"
+        "                  graba el archivo vacío de un registro: el encabezado y una línea de ejemplo\n"
+        "Tipos, en el orden de carga: %1\n"
         "\n"
         "Opciones:\n"
         "  --user NOMBRE   usuario de la base (por omisión: TALVO_USER_NAME o el archivo de configuración)\n"
@@ -187,11 +255,21 @@ QString AdminArguments::helpText()
         "                  backup copy beside it) and says what it did\n"
         "  check TARGET    checks integrity, foreign keys, the schema version, sequences, attachments and reports;\n"
         "                  exits with 0 only when all is well\n"
+        "  import TARGET KIND FILE [--check] [--update]\n"
+        "                  loads master data from a CSV or XLSX file: checks the whole file and, when nothing is\n"
+        "                  refused, writes it all in one transaction; each refusal names line, column and why.\n"
+        "                  --check only checks; --update changes the keys that exist (refused without it)\n"
+        "  export TARGET KIND FILE\n"
+        "                  writes master data to a .csv or .xlsx file that import reads back\n"
+        "  template KIND FILE\n"
+        "                  writes the empty file of a kind: the header and one example row\n"
+        "Kinds, in loading order: %1\n"
         "\n"
         "Options:\n"
         "  --user NAME     database user (default: TALVO_USER_NAME or the settings file)\n"
         "  --language N    language of the messages: 1 Portuguese, 2 Spanish, 3 English (default: the environment's, LANG)\n"
         "  -h, --help      shows this help\n"
         "  -v, --version   shows the program's version and the schema's\n"
-        "The role TALVO_USER's password in a new database: TALVO_ROLE_PASSWORD.\n");
+        "The role TALVO_USER's password in a new database: TALVO_ROLE_PASSWORD.\n")
+        .arg(masterdata::Kinds::names().join(QStringLiteral(", ")));
 }

@@ -8,7 +8,7 @@
 // command's options. Passwords never come from the command line: they come from the
 // log-in settings (TALVO_PASSWORD, TALVO_ROLE_PASSWORD or the settings file).
 struct AdminArguments {
-    enum class Command { None, Create, Upgrade, Check };
+    enum class Command { None, Create, Upgrade, Check, Import, Export, Template };
 
     Command command = Command::None;
     QString target;
@@ -18,6 +18,10 @@ struct AdminArguments {
     QString companyName;
     QString adminUser;
     bool demo = false;
+    QString kind;        // import, export, template: the kind of master data
+    QString file;        // import, export, template: the spreadsheet file
+    bool checkOnly = false;  // import --check
+    bool update = false;     // import --update
     int scale = 1;
     int language = 1;
     bool help = false;

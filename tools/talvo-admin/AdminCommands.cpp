@@ -1,5 +1,6 @@
 #include "AdminCommands.h"
 
+#include "DataCommands.h"
 #include "ProgressBar.h"
 
 #include "suite/DemoGenerator.h"
@@ -41,6 +42,12 @@ int AdminCommands::run()
         return upgrade();
     case AdminArguments::Command::Check:
         return check();
+    case AdminArguments::Command::Import:
+        return DataCommands(m_args, m_out, m_err).importFile(*openSuite());
+    case AdminArguments::Command::Export:
+        return DataCommands(m_args, m_out, m_err).exportFile(*openSuite());
+    case AdminArguments::Command::Template:
+        return DataCommands(m_args, m_out, m_err).writeTemplate();
     case AdminArguments::Command::None:
         break;
     }
