@@ -325,6 +325,23 @@ TEST(SheetRoundTrip, Csv)
     EXPECT_EQ(rows[1].cell(3).text, "1");
 }
 
+// Large and small amounts used to be written in exponent form ("1e+06"), which the
+// reader rightly refuses: every number is written in plain digits and reads back.
+TEST(SheetRoundTrip, CsvNumbersInPlainDigits)
+{
+    const QList<double> numbers{1e6, 1500000.5, 123456789012.25, 0.0001, -2.75, 1e-7};
+    for (const double number : numbers) {
+        const QString text = CsvWriter::fieldText(number);
+        EXPECT_FALSE(text.contains(u'e')) << text.toStdString();
+        Cell cell;
+        cell.kind = CellKind::Text;
+        cell.text = text;
+        EXPECT_DOUBLE_EQ(ValueParser::decimal(cell).value, number) << text.toStdString();
+    }
+    EXPECT_EQ(CsvWriter::fieldText(1e6), "1000000");
+    EXPECT_EQ(CsvWriter::fieldText(1500000.5), "1500000,5");
+}
+
 TEST(SheetRoundTrip, Xlsx)
 {
     for (bool constantMemory : {true, false}) {

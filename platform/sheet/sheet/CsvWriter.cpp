@@ -22,8 +22,10 @@ QString quoted(const QString& text)
 
 QString numberText(double v)
 {
-    // Shortest text that reads back as the same double, with a decimal comma.
-    return QString::number(v, 'g', QLocale::FloatingPointShortest).replace(u'.', u',');
+    // Shortest digits that read back as the same double, with a decimal comma, and
+    // never in exponent form ('g' writes a million as "1e+06", which no Brazilian
+    // spreadsheet nor our reader takes for a number).
+    return QString::number(v, 'f', QLocale::FloatingPointShortest).replace(u'.', u',');
 }
 
 } // namespace
