@@ -80,7 +80,12 @@ Parsed<qint64> ValueParser::code(const Cell& cell)
     const QString text = cell.text.trimmed();
     if (text.isEmpty())
         return Parsed<qint64>::refused(Reason::EmptyValue);
-    const qsizetype sep = text.indexOf(QRegularExpression(QStringLiteral("[.,]")));
+    // The first dot or comma (a regular expression here was made anew, and compiled,
+    // for every cell: a large file's codes spent most of their time on it).
+    qsizetype sep = -1;
+    for (qsizetype i = 0; i < text.size() && sep < 0; ++i)
+        if (text.at(i) == u'.' || text.at(i) == u',')
+            sep = i;
     const QString whole = sep < 0 ? text : text.left(sep);
     const QString fraction = sep < 0 ? QString() : text.mid(sep + 1);
     if (text.startsWith(u'-') && onlyDigits(whole.mid(1)))
