@@ -35,6 +35,7 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <cstdio>
+#include <malloc.h>
 #include <memory>
 
 namespace {
@@ -150,6 +151,9 @@ qint64 statusKb(const char* key)
 
 void resetPeak()
 {
+    // Memory freed by the repetition before goes back to the system first: left in
+    // the heap, it would be reused unseen and the peak would look smaller than it is.
+    malloc_trim(0);
     QFile clear(QStringLiteral("/proc/self/clear_refs"));
     if (!clear.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || clear.write("5") != 1)
         std::fprintf(stderr, "the peak could not be reset: the memory figures include earlier peaks\n");

@@ -303,8 +303,9 @@ TEST_F(MasterDataTest, AWriteThatFailsHalfWayKeepsNothing)
     if (m_target->onServer()) {
         m_target->execNative(QStringLiteral(
             "CREATE FUNCTION talvo_mat.recusa_teste() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN"
-            " IF NEW.codigo_material = 150 THEN RAISE EXCEPTION 'ORA-20001: recusa do teste'; END IF; RETURN NEW; END $$;"
-            " CREATE TRIGGER recusa_teste BEFORE INSERT ON talvo_mat.material FOR EACH ROW EXECUTE FUNCTION talvo_mat.recusa_teste()"));
+            " IF NEW.codigo_material = 150 THEN RAISE EXCEPTION 'ORA-20001: recusa do teste'; END IF; RETURN NEW; END $$"));
+        m_target->execNative(QStringLiteral("CREATE TRIGGER recusa_teste BEFORE INSERT ON talvo_mat.material FOR EACH ROW"
+                                            " EXECUTE FUNCTION talvo_mat.recusa_teste()"));
     } else {
         m_target->execNative(QStringLiteral("CREATE TRIGGER recusa_teste BEFORE INSERT ON talvo_mat__material"
                                             " WHEN NEW.codigo_material = 150 BEGIN SELECT RAISE(ABORT, 'recusa do teste'); END"));
