@@ -234,6 +234,9 @@ void QueryPrivate::buildFields(const NativeStatement& statement)
         m_fetchTypes[size_t(c)] = type == FieldType::DateTime ? FieldType::Unknown : type;
         fields.push_back(std::move(field));
     }
+    fieldsByName.clear();
+    for (const auto& field : fields)
+        fieldsByName.insert(field->fieldName().toCaseFolded(), field.get());
     rows.reset(columns);
 }
 

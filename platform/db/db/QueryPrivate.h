@@ -3,6 +3,8 @@
 #include "db/Query.h"
 #include "db/RowStore.h"
 
+#include <QHash>
+
 #include <map>
 #include <memory>
 #include <vector>
@@ -79,6 +81,9 @@ public:
     Params params;
     std::map<QString, FieldDeclaration> declarations;  // by upper-case name
     std::vector<std::unique_ptr<Field>> fields;
+    // The same fields by case-folded name: screens find fields by name while
+    // painting every cell, and a query may have a hundred columns.
+    QHash<QString, Field*> fieldsByName;
     bool cachedUpdates = false;
     UpdateSql* updateObject = nullptr;
     bool readOnly = false;
