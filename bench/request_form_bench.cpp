@@ -1,7 +1,10 @@
 // The request form's material lookup over a catalogue of 600,000 materials: opening
 // it (first page of rows) and a "Contendo" search for a word, through the engine,
 // against a raw SQLite scan that counts the materials whose name contains the word.
-// Prints the ratios and the absolute times of each run, then the median ratios.
+// Prints the ratios and the CPU times of each run, then the median ratios.
+//
+// The catalogue is generated into a temporary folder, or kept in the file that
+// TALVO_CATALOGUE_DB names (generated there when it does not exist yet).
 //
 // Second: leaving the material box of a new request (blocked check, stock
 // existence, permission, proposal, panel with its nine server functions) on the
@@ -25,10 +28,11 @@
 #include "ui/ModalResult.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QTimer>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include "RatioReporter.h"
+#include "ThreadCpuTimer.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -48,8 +52,13 @@ void createCatalogue()
 {
     if (!g_file.isEmpty())
         return;
-    g_dir = new QTemporaryDir;
-    g_file = g_dir->filePath(QStringLiteral("catalogue.db"));
+    g_file = qEnvironmentVariable("TALVO_CATALOGUE_DB");
+    if (!g_file.isEmpty() && QFile::exists(g_file))
+        return;
+    if (g_file.isEmpty()) {
+        g_dir = new QTemporaryDir;
+        g_file = g_dir->filePath(QStringLiteral("catalogue.db"));
+    }
     suite::DemoGenerator::Options options;
     options.materials = kMaterials;
     suite::DemoGenerator(options).createFile(g_file);
@@ -73,10 +82,9 @@ double rawCount()
     sqlite3_prepare_v2(handle, "SELECT count(*) FROM talvo_mat__material WHERE nome LIKE ?1", -1, &statement, nullptr);
     const QByteArray pattern = (QStringLiteral("%") + kWord + QStringLiteral("%")).toUtf8();
     sqlite3_bind_text(statement, 1, pattern.constData(), -1, SQLITE_TRANSIENT);
-    QElapsedTimer timer;
-    timer.start();
+    ThreadCpuTimer timer;
     sqlite3_step(statement);
-    const double ms = timer.nsecsElapsed() / 1e6;
+    const double ms = timer.elapsedMs();
     sqlite3_finalize(statement);
     sqlite3_close(handle);
     return ms;
@@ -94,13 +102,12 @@ LookupTimes lookupTimes(bool search)
     query.sql().setText(wrapped(search));
     if (search)
         query.paramByName(QStringLiteral("pPesquisa")).setAsString(QStringLiteral("%") + kWord + QStringLiteral("%"));
-    QElapsedTimer timer;
-    timer.start();
+    ThreadCpuTimer timer;
     query.open();
     query.fetchMore(kFirstPage);
-    const double first = timer.nsecsElapsed() / 1e6;
+    const double first = timer.elapsedMs();
     const int rows = query.recordCount();
-    return {first, timer.nsecsElapsed() / 1e6, rows};
+    return {first, timer.elapsedMs(), rows};
 }
 
 void BM_MaterialLookup(benchmark::State& state)
@@ -204,11 +211,10 @@ void measureExits(TF_Detalhe_Solicitacao_Compra_Usuario& form, db::Query& reques
     // program slowed down says nothing about the statements.
     cost.msPerExit = std::numeric_limits<double>::max();
     for (int batch = 0; batch < kBatches; ++batch) {
-        QElapsedTimer timer;
-        timer.start();
+        ThreadCpuTimer timer;
         for (int i = 0; i < kExits; ++i)
             leave();
-        cost.msPerExit = std::min(cost.msPerExit, timer.nsecsElapsed() / 1e6 / kExits);
+        cost.msPerExit = std::min(cost.msPerExit, timer.elapsedMs() / kExits);
     }
 }
 

@@ -32,6 +32,9 @@ fi
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 SQL_DIR="$ROOT/suite/sql/postgresql"
+# The scripts the build makes from the schema written once (suite/sql/common):
+# TALVO_SUITE_SQL_MADE (ctest sets it), else the default build folder's.
+MADE_DIR="${TALVO_SUITE_SQL_MADE:-$ROOT/build/suite/made/sql/postgresql}"
 DATABASE="talvo_suite_check_$$"
 
 run_psql() {
@@ -65,7 +68,13 @@ trap 'exit 143' TERM
 
 while read -r script; do
     case "$script" in ''|'#'*) continue ;; esac
-    run_psql "${CONNECTION[@]}" -d "$DATABASE" -f "$SQL_DIR/$script"
+    file="$SQL_DIR/$script"
+    [[ -f "$file" ]] || file="$MADE_DIR/$script"
+    if [[ ! -f "$file" ]]; then
+        echo "pg-suite-check: $script not found in $SQL_DIR nor $MADE_DIR (build the suite first)" >&2
+        exit 1
+    fi
+    run_psql "${CONNECTION[@]}" -d "$DATABASE" -f "$file"
 done < "$SQL_DIR/load-order.txt"
 
 run_psql "${CONNECTION[@]}" -d "$DATABASE" -o /dev/null -f "$ROOT/scripts/pg-suite-check.sql"

@@ -30,6 +30,61 @@ QString uniqueConnectionName()
     return QStringLiteral("talvo_admin_%1").arg(QUuid::createUuid().toString(QUuid::Id128));
 }
 
+// What a create on a server changes outside the suite's own schemas, as it was
+// before: a create that fails puts it back.
+struct ServerBefore {
+    bool hadOrafce = false;
+    bool publicConnected = false;
+    bool groupConnected = false;
+};
+
+bool serverAnswer(db::PostgresConnection& server, const char* sql)
+{
+    return server.selectText(sql, {}).value(0).value(0) == QLatin1String("t");
+}
+
+ServerBefore serverBefore(db::PostgresConnection& server)
+{
+    // A database without an ACL has the default one: PUBLIC may connect.
+    return {serverAnswer(server, "SELECT EXISTS (SELECT 1 FROM pg_extension WHERE extname = 'orafce')"),
+            serverAnswer(server, "SELECT datacl IS NULL OR EXISTS (SELECT 1 FROM aclexplode(datacl) a WHERE a.grantee = 0"
+                                 " AND a.privilege_type = 'CONNECT') FROM pg_database WHERE datname = current_database()"),
+            serverAnswer(server, "SELECT EXISTS (SELECT 1 FROM pg_database d, aclexplode(d.datacl) a JOIN pg_roles r"
+                                 " ON r.oid = a.grantee WHERE d.datname = current_database() AND r.rolname = 'talvo_usuarios'"
+                                 " AND a.privilege_type = 'CONNECT')")};
+}
+
+// The database held none of the suite's schemas before (createOnServer checked), so
+// everything in them is this create's. The group role is the cluster's, shared with
+// every suite database on it, and stays.
+void undoServerCreate(db::PostgresConnection& server, const ServerBefore& before)
+{
+    server.command("DROP SCHEMA IF EXISTS talvo, talvo_fis, talvo_ger, talvo_rh, talvo_man, talvo_mat CASCADE");
+    if (!before.hadOrafce)
+        server.command("DROP EXTENSION IF EXISTS orafce CASCADE");
+    if (before.publicConnected)
+        server.command("DO $$ BEGIN EXECUTE format('GRANT CONNECT ON DATABASE %I TO PUBLIC', current_database()); END $$");
+    if (!before.groupConnected)
+        server.command("DO $$ BEGIN IF EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'talvo_usuarios') THEN"
+                       " EXECUTE format('REVOKE CONNECT ON DATABASE %I FROM talvo_usuarios', current_database());"
+                       " END IF; END $$");
+}
+
+QString undoneReport(db::PostgresConnection& server, const ServerBefore& before, const QString& target)
+{
+    try {
+        undoServerCreate(server, before);
+    } catch (const db::Exception&) {
+        return SuiteTexts::pick("O banco %1 ficou incompleto: apague-o e crie-o de novo, vazio, antes de repetir.",
+                                "La base %1 quedó incompleta: bórrela y créela de nuevo, vacía, antes de repetir.",
+                                "The database %1 was left incomplete: drop it and create it again, empty, before trying again.")
+            .arg(target);
+    }
+    return SuiteTexts::pick("Nada foi criado: o banco %1 ficou como estava.", "No se creó nada: la base %1 quedó como estaba.",
+                            "Nothing was created: the database %1 is as it was.")
+        .arg(target);
+}
+
 } // namespace
 
 QStringList EmptySuite::problems() const
@@ -143,8 +198,9 @@ void EmptySuite::createOnServer(const SuiteTarget& target) const
                                              "La base %1 ya tiene la suite (o parte de ella); no se creó nada.",
                                              "The database %1 already holds the suite (or part of it); nothing was created.")
                                 .arg(target.name));
-    // Each script runs in a transaction of its own (psql): one that fails after others
-    // leaves part of the suite, which the administrator is told to drop.
+    // Each script runs in a transaction of its own (psql): a create that fails after
+    // some of them drops what it made, so that the database is as it was.
+    const ServerBefore before = serverBefore(server);
     try {
         PostgresSuite::install(target.server());
         insertRows(database);
@@ -152,12 +208,7 @@ void EmptySuite::createOnServer(const SuiteTarget& target) const
         PostgresSuite::storeRolePassword(database, QStringLiteral("TALVO_USER"), m_options.rolePassword);
         PostgresSuite::synchronizeUsers(database);
     } catch (const db::Exception& error) {
-        throw db::Exception(error.message() + QLatin1Char('\n')
-                            + SuiteTexts::pick("O banco %1 ficou incompleto: apague-o e crie-o de novo, vazio, antes de repetir.",
-                                               "La base %1 quedó incompleta: bórrela y créela de nuevo, vacía, antes de repetir.",
-                                               "The database %1 was left incomplete: drop it and create it again, empty, "
-                                               "before trying again.")
-                                  .arg(target.name));
+        throw db::Exception(error.message() + QLatin1Char('\n') + undoneReport(server, before, target.name));
     }
 }
 

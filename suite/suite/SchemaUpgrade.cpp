@@ -66,7 +66,10 @@ QStringList SchemaUpgrade::run(const QString& embeddedFile, const Progress& prog
         done << SuiteTexts::pick("Cópia de segurança: %1", "Copia de seguridad: %1", "Backup copy: %1").arg(m_backup);
     }
     if (m_unrecorded) {
-        recordVersionOne();
+        if (recordVersionOne())
+            done << SuiteTexts::pick("A chave das solicitações passou a vir da sua sequência (o arquivo é de antes disso).",
+                                     "La clave de las solicitudes pasó a venir de su secuencia (el archivo es de antes de eso).",
+                                     "The requests' key now comes from its sequence (the file was made before it did).");
         done << SuiteTexts::pick("Versão 1 registrada (as tabelas são as da versão 1).",
                                  "Versión 1 registrada (las tablas son las de la versión 1).",
                                  "Version 1 recorded (the tables are version 1's).");
@@ -100,10 +103,16 @@ void SchemaUpgrade::runStep(db::Database& database, const SchemaStep& step)
         file->schemaChanged();
 }
 
-void SchemaUpgrade::recordVersionOne()
+// A file made before the request key came from its sequence has version 1's tables
+// but not its key rule: it gets the rule in the transaction that records version 1.
+bool SchemaUpgrade::recordVersionOne()
 {
+    bool movedRequestKey = false;
     db::Transaction transaction(m_database);
     if (auto* file = dynamic_cast<db::SqliteConnection*>(&m_database.native())) {
+        movedRequestKey = SuiteSchema::hasRequestKeyWithoutSequence(file->raw());
+        if (movedRequestKey)
+            SuiteSchema::moveRequestKeyToSequence(*file);
         RawQuery::execScript(file->raw(), SuiteSchema::script(QStringLiteral("schema_version")));
         db::SqliteColumnRules::install(file->raw(), QStringLiteral("talvo__versao_esquema"));
     } else {
@@ -114,6 +123,7 @@ void SchemaUpgrade::recordVersionOne()
     transaction.commit();
     if (auto* file = dynamic_cast<db::SqliteConnection*>(&m_database.native()))
         file->schemaChanged();
+    return movedRequestKey;
 }
 
 // A whole copy of the file as it is before the first change, beside it and as

@@ -40,7 +40,7 @@ public:
     static void applySteps(db::Database& database, const SchemaSteps& steps, int fromVersion);
 
 private:
-    void recordVersionOne();
+    bool recordVersionOne();  // true when it also moved an old file's request key to its sequence
     void backUp(const QString& file, int version);
     static void runStep(db::Database& database, const SchemaStep& step);
 

@@ -40,7 +40,6 @@ void SuiteInstaller::prepareConnection(SqliteConnection& connection)
         return;
     registerSchemas(connection);
     SessionPackage::logOn(connection);
-    SuiteSchema::upgradeRequestKey(connection);
     registerServerSide(connection);
 }
 

@@ -7,6 +7,8 @@
 #include "db/sqlite/SqliteConnection.h"
 
 #include <QFile>
+#include <QMap>
+#include <QRegularExpression>
 
 namespace suite {
 
@@ -22,6 +24,7 @@ QString SuiteSchema::script(const QString& name)
 void SuiteSchema::createTables(sqlite3* handle)
 {
     RawQuery::execScript(handle, script(QStringLiteral("schema")));
+    RawQuery::execScript(handle, script(QStringLiteral("lot_index")));
     RawQuery::execScript(handle, script(QStringLiteral("schema_version")));
     RawQuery::execScript(handle, script(QStringLiteral("views")));
     db::SqliteColumnRules::installAll(handle);  // the declared sizes hold, as in Oracle
@@ -33,9 +36,7 @@ void SuiteSchema::createTriggers(sqlite3* handle)
     RawQuery::execScript(handle, script(QStringLiteral("request_key")));
 }
 
-namespace {
-
-bool hasOldRequestKeyTrigger(sqlite3* handle)
+bool SuiteSchema::hasRequestKeyWithoutSequence(sqlite3* handle)
 {
     return RawQuery::scalar(handle, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'trigger' AND "
                                                    "name = 'talvo_mat__solicitacao_compra_bi' AND "
@@ -44,28 +45,14 @@ bool hasOldRequestKeyTrigger(sqlite3* handle)
         > 0;
 }
 
-} // namespace
-
-void SuiteSchema::upgradeRequestKey(db::SqliteConnection& connection)
+void SuiteSchema::moveRequestKeyToSequence(db::SqliteConnection& connection)
 {
-    if (!hasOldRequestKeyTrigger(connection.raw()))
-        return;
-    connection.begin();
-    try {
-        // Another workstation may have upgraded the file while this one waited.
-        if (hasOldRequestKeyTrigger(connection.raw())) {
-            const qint64 next = RawQuery::scalar(connection.raw(), QStringLiteral(
-                "SELECT ifnull(max(id_solicitacao_compra), 0) + 1 FROM talvo_mat__solicitacao_compra")).toLongLong();
-            connection.exec(QStringLiteral("CREATE SEQUENCE talvo_mat.SQ_ID_SOLICITACAO_COMPRA START WITH %1").arg(next));
-            RawQuery::execScript(connection.raw(), QStringLiteral("DROP TRIGGER talvo_mat__solicitacao_compra_bi"));
-            RawQuery::execScript(connection.raw(), script(QStringLiteral("request_key")));
-            connection.schemaChanged();
-        }
-        connection.commit();
-    } catch (...) {
-        connection.rollback();
-        throw;
-    }
+    const qint64 next = RawQuery::scalar(connection.raw(), QStringLiteral(
+        "SELECT ifnull(max(id_solicitacao_compra), 0) + 1 FROM talvo_mat__solicitacao_compra")).toLongLong();
+    connection.exec(QStringLiteral("CREATE SEQUENCE talvo_mat.SQ_ID_SOLICITACAO_COMPRA START WITH %1").arg(next));
+    RawQuery::execScript(connection.raw(), QStringLiteral("DROP TRIGGER talvo_mat__solicitacao_compra_bi"));
+    RawQuery::execScript(connection.raw(), script(QStringLiteral("request_key")));
+    connection.schemaChanged();
 }
 
 void SuiteSchema::createSessionTables(sqlite3* handle)
@@ -87,21 +74,26 @@ void SuiteSchema::createSessionTables(sqlite3* handle)
         "  descricao_erro VARCHAR2(4000));"));
 }
 
+// The sequences are written once for both backends (common/sequences.sql); the
+// embedded file creates them through the engine's Oracle built-ins, each from its start.
 void SuiteSchema::createSequences(db::SqliteConnection& connection, const SequenceStarts& starts)
 {
-    const struct {
-        const char* name;
-        qint64 start;
-    } sequences[] = {
-        {"talvo_mat.SQ_SOLICITACAO_LOTE", starts.lot},
-        {"talvo_mat.SQ_SOLICITACAO_COMPRA", starts.request},
-        {"talvo_mat.SQ_SOLICITACAO_COMPRA_ANEXOS", starts.attachment},
-        {"talvo_mat.SQ_ID_SOLICITACAO_COMPRA", starts.requestKey},
+    const QMap<QString, qint64> startOf{
+        {QStringLiteral("TALVO_MAT.SQ_SOLICITACAO_LOTE"), starts.lot},
+        {QStringLiteral("TALVO_MAT.SQ_SOLICITACAO_COMPRA"), starts.request},
+        {QStringLiteral("TALVO_MAT.SQ_SOLICITACAO_COMPRA_ANEXOS"), starts.attachment},
+        {QStringLiteral("TALVO_MAT.SQ_ID_SOLICITACAO_COMPRA"), starts.requestKey},
     };
-    for (const auto& sequence : sequences) {
-        connection.exec(QStringLiteral("CREATE SEQUENCE %1 START WITH %2 INCREMENT BY 1")
-                            .arg(QLatin1String(sequence.name))
-                            .arg(sequence.start));
+    static const QRegularExpression sequence(QStringLiteral("^CREATE SEQUENCE (\\S+) START WITH \\d+(.*);$"),
+                                             QRegularExpression::MultilineOption);
+    auto each = sequence.globalMatch(script(QStringLiteral("common/sequences")));
+    while (each.hasNext()) {
+        const auto found = each.next();
+        const QString name = found.captured(1);
+        connection.exec(QStringLiteral("CREATE SEQUENCE %1 START WITH %2%3")
+                            .arg(name)
+                            .arg(startOf.value(name.toUpper(), 1))
+                            .arg(found.captured(2)));
     }
 }
 

@@ -27,9 +27,14 @@ public:
     static void createTriggers(sqlite3* handle);   // after any bulk load: they call server functions
     static void createSequences(db::SqliteConnection& connection, const SequenceStarts& starts);
     static void createSessionTables(sqlite3* handle);  // TEMP tables, private to one connection
-    // A file made before the request key came from its sequence gets the sequence
-    // (starting after the highest key in use) and the trigger that takes from it.
-    static void upgradeRequestKey(db::SqliteConnection& connection);
+    // Whether the file was made before the request key came from its sequence: its
+    // key is then the highest in use plus one, which gives a deleted request's key
+    // again. Only talvo-admin upgrade changes that (SchemaUpgrade, taking such a file
+    // as version 1): a program that opens a database never changes its schema.
+    static bool hasRequestKeyWithoutSequence(sqlite3* handle);
+    // The sequence (starting after the highest key in use) and the trigger that takes
+    // from it, in the caller's transaction.
+    static void moveRequestKeyToSequence(db::SqliteConnection& connection);
 
     static QString script(const QString& name);    // ":/suite/sql/<name>.sql"
 };

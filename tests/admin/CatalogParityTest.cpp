@@ -2,11 +2,13 @@
 // nullability, default) and index by index (table, columns, uniqueness), in one
 // vocabulary: Oracle's types as the scripts declare them. A difference fails the test
 // unless it is one the design names below.
+#include "CatalogDump.h"
 #include "ScratchTarget.h"
 
 #include "suite/DemoTransfer.h"
 #include "suite/EmptySuite.h"
 
+#include <QFile>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
@@ -137,6 +139,55 @@ TEST(CatalogParity, BothBackendsHoldTheSameColumnsAndIndexes)
             differences << QStringLiteral("server only: ") + line;
     EXPECT_TRUE(differences.isEmpty()) << differences.join(QLatin1Char('\n')).toStdString();
     EXPECT_GT(onFile.size(), 250);
+}
+
+QStringList keptCatalog(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+void keepCatalog(const QString& path, const QStringList& lines)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+        FAIL() << "cannot write " << path.toStdString();
+    file.write((lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
+}
+
+// Version 1 never changes (a change is a numbered step), so what the scripts make of
+// it stays the catalog kept in fixtures/, dumped from the scripts of the time each
+// backend's tables were still written by hand. TALVO_KEEP_CATALOG=1 writes the dump
+// of this run there instead, for a deliberate change of the dump itself.
+TEST(CatalogParity, VersionOneIsTheCatalogKeptInTheFixture)
+{
+    if (!ScratchTarget::unavailable().isEmpty())
+        GTEST_SKIP() << ScratchTarget::unavailable().toStdString();
+    suite::EmptySuite suite({.companyCode = 1, .companyName = QStringLiteral("X"), .adminUser = QStringLiteral("TALVO"), .rolePassword = {}});
+    suite.setSchema(suite::SchemaSteps{});
+    ScratchTarget target;
+    if (target.onServer())
+        suite.createOnServer(target.target());
+    else
+        suite.createFile(target.name());
+
+    const QString fixture = QStringLiteral(TALVO_ADMIN_FIXTURES "/catalog-v1-%1.txt")
+                                .arg(target.onServer() ? QLatin1String("server") : QLatin1String("embedded"));
+    const QStringList made = CatalogDump::of(target);
+    if (qEnvironmentVariable("TALVO_KEEP_CATALOG") == QLatin1String("1"))
+        keepCatalog(fixture, made);
+    const QStringList kept = keptCatalog(fixture);
+    QStringList differences;
+    for (const QString& line : made)
+        if (!kept.contains(line))
+            differences << QStringLiteral("made only: ") + line;
+    for (const QString& line : kept)
+        if (!made.contains(line))
+            differences << QStringLiteral("kept only: ") + line;
+    EXPECT_TRUE(differences.isEmpty()) << differences.join(QLatin1Char('\n')).toStdString();
+    EXPECT_GT(kept.size(), 200);
 }
 
 } // namespace

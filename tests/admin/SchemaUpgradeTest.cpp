@@ -105,6 +105,34 @@ TEST_F(SchemaUpgradeTest, TheUpgradedDatabaseEqualsAFreshVersionTwoAndKeepsEvery
     }
 }
 
+// A file made before the request key came from its sequence has version 1's tables
+// with the old key rule (the highest key in use plus one, which gives a deleted
+// request's key again); the upgrade that records version 1 gives it the sequence.
+TEST_F(SchemaUpgradeTest, AnOlderFilesRequestKeyComesFromItsSequenceOnceUpgraded)
+{
+    if (m_target->onServer())
+        GTEST_SKIP() << "an older file is the embedded database's; a server's suite was always installed whole";
+    m_target->execNative(QStringLiteral(
+        "DROP TRIGGER talvo_mat__solicitacao_compra_bi;"
+        "CREATE TRIGGER talvo_mat__solicitacao_compra_bi AFTER INSERT ON talvo_mat__solicitacao_compra "
+        "WHEN NEW.id_solicitacao_compra IS NULL BEGIN UPDATE talvo_mat__solicitacao_compra SET id_solicitacao_compra = "
+        "(SELECT ifnull(max(id_solicitacao_compra), 0) + 1 FROM talvo_mat__solicitacao_compra) WHERE rowid = NEW.rowid; END;"
+        "DELETE FROM oracle_sequences WHERE name = 'talvo_mat__sq_id_solicitacao_compra'"));
+    const qint64 highest =
+        m_target->nativeValue(QStringLiteral("SELECT max(id_solicitacao_compra) FROM talvo_mat__solicitacao_compra")).toLongLong();
+
+    const auto database = m_target->open();
+    const QStringList done = suite::SchemaUpgrade(*database, suite::SchemaSteps()).run(embeddedFile());
+    EXPECT_TRUE(done.join('\n').contains(QStringLiteral("A chave das solicitações passou a vir da sua sequência")))
+        << done.join('\n').toStdString();
+    EXPECT_EQ(suite::SchemaVersion::recorded(*database).value_or(0), 1);
+    EXPECT_EQ(suite::EngineSql::value(*database, QStringLiteral("select talvo_mat.sq_id_solicitacao_compra.nextval from dual"))
+                  .toLongLong(),
+              highest + 1);
+    EXPECT_EQ(m_target->nativeValue(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'talvo_mat__solicitacao_compra_bi'"
+                                                   " AND instr(sql, 'oracle_nextval') > 0")).toInt(), 1);
+}
+
 // A step that fails half-way (here its last statement) leaves the database at the
 // version before it: neither its column nor its index nor its data change stay.
 TEST_F(SchemaUpgradeTest, AStepThatFailsLeavesVersionOneWhole)

@@ -12,6 +12,7 @@
 #include "db/sqlite/SqliteConnection.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QUuid>
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
@@ -202,9 +203,17 @@ QStringList ScratchTarget::nativeColumn(const QString& sql) const
 
 QStringList ScratchTarget::schemaObjects() const
 {
-    if (!m_target.onServer)
-        return nativeColumn(QStringLiteral("SELECT type, name, tbl_name, sql FROM sqlite_master WHERE name NOT LIKE 'sqlite%'"
-                                           " AND name <> 'oracle_sequences' ORDER BY type, name"));
+    if (!m_target.onServer) {
+        // What SQLite acts on: a file made by older scripts keeps their comments and
+        // line breaks in its catalog.
+        static const QRegularExpression comment(QStringLiteral("--[^\\n]*"));
+        static const QRegularExpression spaces(QStringLiteral("\\s+"));
+        QStringList objects;
+        for (QString row : nativeColumn(QStringLiteral("SELECT type, name, tbl_name, sql FROM sqlite_master WHERE name NOT LIKE"
+                                                       " 'sqlite%' AND name <> 'oracle_sequences' ORDER BY type, name")))
+            objects << row.remove(comment).replace(spaces, QStringLiteral(" ")).trimmed();
+        return objects;
+    }
     const QString schemas = QStringLiteral("('talvo','talvo_fis','talvo_ger','talvo_rh','talvo_man','talvo_mat')");
     return nativeColumn(QStringLiteral(
                "SELECT concat_ws('|', table_schema, table_name, column_name, data_type, character_maximum_length,"

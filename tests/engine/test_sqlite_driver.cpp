@@ -178,3 +178,24 @@ TEST(SqliteDriver, transactionsBeginCommitAndRollBack)
     c->commit();
     EXPECT_EQ(c->queryValue(QStringLiteral("SELECT SUM(id) FROM t")).toInt(), 2);
 }
+
+// UPPER and LOWER map most texts byte by byte; whatever the path, the result is
+// Unicode's, as QString gives it: every character of Latin-1 and Latin Extended,
+// alone and inside words, and texts the byte mapping must hand over (ß, µ, ÿ, Greek).
+TEST(SqliteDriver, upperAndLowerAgreeWithUnicodeForEveryLatinCharacter)
+{
+    auto c = openMemory();
+    QStringList texts{QStringLiteral("rolamento 6205-2RS"), QStringLiteral("Conexão Ação ÇÃÕ àéîõü ×÷"),
+                      QStringLiteral("straße µm ÿ"), QStringLiteral("αβγ ΑΒΓ"), QStringLiteral("emoji 😀 fim")};
+    for (char16_t code = 1; code < 0x250; ++code)
+        texts << QString(QChar(code)) << QStringLiteral("a%1Z").arg(QChar(code));
+    for (const QString& text : texts) {
+        const QVariantMap params{{QStringLiteral("t"), text}};
+        EXPECT_EQ(c->queryValue(QStringLiteral("SELECT upper(:t) FROM dual"), params).toString(), text.toUpper())
+            << text.toStdString();
+        EXPECT_EQ(c->queryValue(QStringLiteral("SELECT lower(:t) FROM dual"), params).toString(), text.toLower())
+            << text.toStdString();
+    }
+    EXPECT_TRUE(c->queryValue(QStringLiteral("SELECT upper(:t) FROM dual"), {{QStringLiteral("t"), QString()}}).isNull());
+    EXPECT_EQ(c->queryValue(QStringLiteral("SELECT upper(12.5) FROM dual")).toString(), QStringLiteral("12.5"));
+}

@@ -58,7 +58,7 @@ TEST_F(HostOnServer, TheDemoInstalledByTalvoSqlOpensInTheHostFromTheSettingsAlon
                   QStringLiteral("select count(*) quantidade from talvo_mat.solicitacao_lote")},
                  exitCode);
     ASSERT_EQ(exitCode, 0) << output.toStdString();
-    EXPECT_TRUE(output.contains(QStringLiteral("QUANTIDADE\n284"))) << output.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("QUANTIDADE\n270"))) << output.toStdString();
 
     output = run(QStringLiteral(TALVO_HOST_PATH),
                  {QStringLiteral("--module"), QStringLiteral(TALVO_MODULE_PATH), QStringLiteral("--verbose"),

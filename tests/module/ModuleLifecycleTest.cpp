@@ -12,6 +12,7 @@
 #include "framework/TF_PesquisaGlobal.h"
 #include "framework/TF_PesquisaGlobal2.h"
 #include "framework/TF_PesquisaGlobal5.h"
+#include "module/SchemaVersionCheck.h"
 #include "purchasing/lotlist/TF_SolicitacaoCompraLote.h"
 #include "shared/Globals.h"
 #include "shared/TF_Erro.h"
@@ -208,7 +209,8 @@ TEST(OpenScreen, RefusesADatabaseOfAnotherSchemaVersion)
     ModuleHarness harness;
     harness.load();
     harness.dbSync();
-    harness.suite().execNative(QStringLiteral("UPDATE talvo__versao_esquema SET versao = 9"));
+    const QString record = SuiteFixture::onServer() ? QStringLiteral("talvo.versao_esquema") : QStringLiteral("talvo__versao_esquema");
+    harness.suite().execNative(QStringLiteral("UPDATE %1 SET versao = 9").arg(record));
     test::UiDriver driver;
     bool shown = false;
     driver.whenModalShown([&](ui::Form& form) {
@@ -220,8 +222,42 @@ TEST(OpenScreen, RefusesADatabaseOfAnotherSchemaVersion)
     ASSERT_EQ(driver.dialogTexts().size(), 1);
     EXPECT_TRUE(driver.dialogTexts().first().contains(QStringLiteral("tem a versão 9 do esquema, mais nova que a versão 1 deste módulo")))
         << driver.dialogTexts().first().toStdString();
-    EXPECT_EQ(harness.suite().nativeValue(QStringLiteral("SELECT versao FROM talvo__versao_esquema")).toInt(), 9);
+    EXPECT_EQ(harness.suite().nativeValue(QStringLiteral("SELECT versao FROM %1").arg(record)).toInt(), 9);
 }
+
+namespace {
+
+struct OlderDatabaseCase {
+    const char* name;
+    int language;
+    const char* versions;
+};
+
+void PrintTo(const OlderDatabaseCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class OlderDatabaseRefusal : public ::testing::TestWithParam<OlderDatabaseCase> {};
+
+} // namespace
+
+// A database older than the module (none can be yet: this module's version is the
+// first) is refused with both versions and the command that brings it in, whose
+// target is the database as the host names it.
+TEST_P(OlderDatabaseRefusal, NamesBothVersionsAndTheUpgradeCommand)
+{
+    const QString message = SchemaVersionCheck::message(1, 2, GetParam().language, QStringLiteral("/dados/suíte.db"));
+    EXPECT_TRUE(message.contains(QString::fromUtf8(GetParam().versions))) << message.toStdString();
+    EXPECT_TRUE(message.endsWith(QStringLiteral(": talvo-admin upgrade /dados/suíte.db"))) << message.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    OpenScreen, OlderDatabaseRefusal,
+    ::testing::Values(OlderDatabaseCase{"Portuguese", 1, "tem a versão 1 do esquema e este módulo usa a versão 2"},
+                      OlderDatabaseCase{"Spanish", 2, "tiene la versión 1 del esquema y este módulo usa la versión 2"},
+                      OlderDatabaseCase{"English", 3, "has schema version 1 and this module uses version 2"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(OpenScreen, ModelessOpensWithoutClockCheckAndKeepsEachScreen)
 {

@@ -130,25 +130,36 @@ TEST_F(SchemaTest, TheRequestKeyIsNeverGivenAgainAfterADeletionOrARollback)
     SuiteSql::exec(kDb, QStringLiteral("delete talvo_mat.solicitacao_compra where ano_solicitacao = 2098"));
 }
 
-// A file made with the old trigger is brought up to date when a workstation connects.
-TEST_F(SchemaTest, AnOlderFileGetsTheRequestKeySequenceOnConnecting)
+// A file made before the request key came from its sequence keeps its schema when a
+// workstation connects: a program never changes it, talvo-admin upgrade does
+// (tests/admin/SchemaUpgradeTest.cpp).
+TEST_F(SchemaTest, AnOlderFileIsLeftAsItIsOnConnecting)
 {
     if (SuiteFixture::onServer())
         GTEST_SKIP() << "an older file is the embedded database's; a server's suite is installed whole";
+    const QString trigger = s_suite->nativeValue(QStringLiteral(
+        "select sql from sqlite_master where name = 'talvo_mat__solicitacao_compra_bi'")).toString();
     s_suite->execNative(QStringLiteral("DROP TRIGGER talvo_mat__solicitacao_compra_bi"));
     s_suite->execNative(QStringLiteral(
         "CREATE TRIGGER talvo_mat__solicitacao_compra_bi AFTER INSERT ON talvo_mat__solicitacao_compra "
         "WHEN NEW.id_solicitacao_compra IS NULL BEGIN UPDATE talvo_mat__solicitacao_compra SET id_solicitacao_compra = "
         "(SELECT ifnull(max(id_solicitacao_compra), 0) + 1 FROM talvo_mat__solicitacao_compra) WHERE rowid = NEW.rowid; END"));
+    s_suite->execNative(QStringLiteral("CREATE TEMP TABLE kept_sequence AS SELECT * FROM oracle_sequences"
+                                       " WHERE name = 'talvo_mat__sq_id_solicitacao_compra'"));
     s_suite->execNative(QStringLiteral("DELETE FROM oracle_sequences WHERE name = 'talvo_mat__sq_id_solicitacao_compra'"));
-    const qint64 highest = s_suite->nativeValue(QStringLiteral("select max(id_solicitacao_compra) from talvo_mat__solicitacao_compra")).toLongLong();
+    const QString schema = QStringLiteral("select group_concat(sql, ';') from (select sql from sqlite_master order by name)");
+    const QString before = s_suite->nativeValue(schema).toString();
 
-    auto upgraded = s_suite->open(QLatin1String(suite::DemoGenerator::kUserAll), QStringLiteral("upgraded"));
-    EXPECT_EQ(SuiteSql::value(QStringLiteral("upgraded"),
-                              QStringLiteral("select talvo_mat.sq_id_solicitacao_compra.nextval n from dual")).toLongLong(),
-              highest + 1);
-    EXPECT_EQ(s_suite->nativeValue(QStringLiteral("select count(*) from sqlite_master where name = 'talvo_mat__solicitacao_compra_bi' "
-                                                  "and instr(sql, 'oracle_nextval') > 0")).toInt(), 1);
+    auto opened = s_suite->open(QLatin1String(suite::DemoGenerator::kUserAll), QStringLiteral("older"));
+    EXPECT_EQ(s_suite->nativeValue(schema).toString(), before);
+    EXPECT_EQ(s_suite->nativeValue(QStringLiteral("select count(*) from oracle_sequences where name = 'talvo_mat__sq_id_solicitacao_compra'"))
+                  .toInt(), 0);
+
+    // The other cases share this file: it gets its key rule back.
+    s_suite->execNative(QStringLiteral("DROP TRIGGER talvo_mat__solicitacao_compra_bi"));
+    s_suite->execNative(trigger);
+    s_suite->execNative(QStringLiteral("INSERT INTO oracle_sequences SELECT * FROM kept_sequence"));
+    s_suite->execNative(QStringLiteral("DROP TABLE kept_sequence"));
 }
 
 TEST_F(SchemaTest, LotWithRequestsIsNotDeletedWithThem)

@@ -85,59 +85,58 @@ QStringList singleRequests()
     };
 }
 
-// The lots of the period, for the summaries: reading only their requests keeps the
-// list's cost with the period, not with the years of requests the database holds.
-QString lotsOfThePeriod(const QString& alias)
-{
-    return QStringLiteral("join talvo_mat.solicitacao_lote %1 on %1.id_solicitacao_lote = v.id_solicitacao_lote"
-                          " and %1.codigo_empresa = decode(:codigo_empresa, 0, %1.codigo_empresa, :codigo_empresa)"
-                          " and %1.data_solicitacao between :data_inicial and :data_final + 0.99999")
-        .arg(alias);
-}
-
 QString sumOf(const QString& condition)
 {
     return QStringLiteral("sum(") + flag(condition) + QStringLiteral(")");
 }
 
-// One row per lot, in one pass over its requests: their count and the count of each
-// situation, the materials of every line (code, '-', name, ';' and a carriage return,
-// cut to 2000 characters, every comma removed), and the key of the lot's
-// representative request, the first by its surrogate number, whose state colours
-// and filters the lot. A lot without requests the user may see has neither.
+// One row per lot of the period, in one pass over its requests: their count and the
+// count of each situation, the materials of every line (code, '-', name, ';' and a
+// carriage return, cut to 2000 characters, every comma removed), and the key of the
+// lot's representative request, the first by its surrogate number, whose state
+// colours and filters the lot. A lot without requests the user may see has a count
+// of 0, no materials and no representative.
 //
 // The lines are read as the user's view of requests reads them (the companies the
 // user may see, the material's name, the purchase order not cancelled), with only
 // the joins the summary needs: SQLite keeps every join of the view under an
 // aggregate, and the family, group, unit and service order it would seek for each
-// line of every lot cost a fifth of the list. The representative is read from the
-// request table for the same reason; its purchase order is joined the same way.
-// Grouping by the day, company and key of the lot follows the order of the lots'
-// period index, so the lines are summed lot by lot as they are read, with no sort.
+// line of every lot cost a fifth of the list. The lots are read in the order of
+// their period index (day, company, key), so the lines are summed lot by lot as
+// they are read, with no sort; the list is then driven by these rows, so that no
+// index has to be built over them to join them back to their lots.
 const QString kLineOrder = QStringLiteral("nvl(voc.numero_ordem_compra, 0)");
 
 QStringList lotSummary()
 {
     const QString v = QStringLiteral("v");
     return {
-        QStringLiteral("  left join (select lp.id_solicitacao_lote, count(*) quantidade,"),
-        QStringLiteral("                    ") + sumOf(lotAwaiting(v)) + QStringLiteral(" aguardando,"),
-        QStringLiteral("                    ") + sumOf(lotApproved(v)) + QStringLiteral(" aprovadas,"),
-        QStringLiteral("                    ") + sumOf(lotRefused(v)) + QStringLiteral(" reprovadas,"),
-        QStringLiteral("                    ") + sumOf(lotPurchasing(v, kLineOrder)) + QStringLiteral(" em_compras,"),
-        QStringLiteral("                    ") + sumOf(lotPurchased(v, kLineOrder)) + QStringLiteral(" compradas,"),
-        QStringLiteral("                    ") + sumOf(writtenOff(v)) + QStringLiteral(" baixadas,"),
-        QStringLiteral("                    min(v.id_solicitacao_compra) representante,"),
-        QStringLiteral("                    replace(substr(listagg(v.codigo_material || '-' || vm.nome || ';' || chr(13), '')"),
-        QStringLiteral("                                   within group (order by v.numero_solicitacao), 1, 2000), ',', '') materiais"),
-        QStringLiteral("               from talvo_mat.solicitacao_compra v"),
-        QStringLiteral("               join talvo.usuario_empresa vue on vue.codigo_empresa = v.codigo_empresa"),
-        QStringLiteral("                and vue.usuario = talvo.usuario_conectado()"),
-        QStringLiteral("               left join talvo_mat.material vm on vm.codigo_material = v.codigo_material"),
-        QStringLiteral("               left join talvo_mat.ordem_compra voc on voc.ano_ordem_compra = v.ano_processo"),
-        QStringLiteral("                and voc.numero_ordem_compra = v.numero_processo and voc.situacao <> 'C'"),
-        QStringLiteral("               ") + lotsOfThePeriod(QStringLiteral("lp")),
-        QStringLiteral("              group by lp.data_solicitacao, lp.codigo_empresa, lp.id_solicitacao_lote) c on c.id_solicitacao_lote = l.id_solicitacao_lote"),
+        QStringLiteral("  from (select lp.id_solicitacao_lote, count(v.id_solicitacao_compra) quantidade,"),
+        QStringLiteral("               ") + sumOf(lotAwaiting(v)) + QStringLiteral(" aguardando,"),
+        QStringLiteral("               ") + sumOf(lotApproved(v)) + QStringLiteral(" aprovadas,"),
+        QStringLiteral("               ") + sumOf(lotRefused(v)) + QStringLiteral(" reprovadas,"),
+        QStringLiteral("               ") + sumOf(lotPurchasing(v, kLineOrder)) + QStringLiteral(" em_compras,"),
+        QStringLiteral("               ") + sumOf(lotPurchased(v, kLineOrder)) + QStringLiteral(" compradas,"),
+        QStringLiteral("               ") + sumOf(writtenOff(v)) + QStringLiteral(" baixadas,"),
+        QStringLiteral("               min(v.id_solicitacao_compra) representante,"),
+        QStringLiteral("               replace(substr(listagg(case when v.id_solicitacao_compra is not null"),
+        QStringLiteral("                                           then v.codigo_material || '-' || vm.nome || ';' || chr(13) end, '')"),
+        QStringLiteral("                              within group (order by v.numero_solicitacao), 1, 2000), ',', '') materiais"),
+        QStringLiteral("          from talvo_mat.solicitacao_lote lp"),
+        QStringLiteral("          left join talvo_mat.solicitacao_compra v on v.id_solicitacao_lote = lp.id_solicitacao_lote"),
+        QStringLiteral("           and v.codigo_empresa in (select vue.codigo_empresa from talvo.usuario_empresa vue"),
+        QStringLiteral("                                     where vue.usuario = talvo.usuario_conectado())"),
+        QStringLiteral("          left join talvo_mat.material vm on vm.codigo_material = v.codigo_material"),
+        QStringLiteral("          left join talvo_mat.ordem_compra voc on voc.ano_ordem_compra = v.ano_processo"),
+        QStringLiteral("           and voc.numero_ordem_compra = v.numero_processo and voc.situacao <> 'C'"),
+        QStringLiteral("         where lp.codigo_empresa = decode(:codigo_empresa, 0, lp.codigo_empresa, :codigo_empresa)"),
+        QStringLiteral("           and lp.data_solicitacao between :data_inicial and :data_final + 0.99999"),
+        QStringLiteral("         group by lp.data_solicitacao, lp.codigo_empresa, lp.id_solicitacao_lote) c"),
+        QStringLiteral("  join talvo_mat.solicitacao_lote l on l.id_solicitacao_lote = c.id_solicitacao_lote"),
+        QStringLiteral("  join talvo_fis.empresa e on e.codigo_empresa = l.codigo_empresa"),
+        QStringLiteral("  left join talvo_mat.almoxarifado a"),
+        QStringLiteral("    on a.codigo_almoxarifado = l.codigo_almoxarifado and a.codigo_empresa = l.codigo_empresa"),
+        QStringLiteral("  left join talvo_rh.funcionario f on f.codigo_funcionario = l.codigo_funcionario"),
         QStringLiteral("  left join talvo_mat.solicitacao_compra r on r.id_solicitacao_compra = c.representante"),
         QStringLiteral("  left join talvo_mat.ordem_compra roc on roc.ano_ordem_compra = r.ano_processo"),
         QStringLiteral("    and roc.numero_ordem_compra = r.numero_processo and roc.situacao <> 'C'"),
@@ -147,7 +146,7 @@ QStringList lotSummary()
 const QString kRepresentativeOrder = QStringLiteral("nvl(roc.numero_ordem_compra, 0)");
 
 // The columns of a lot row; a lot without requests the user may see has no
-// representative request and no summary: no state, no materials, counts of 0.
+// representative request: no state, no materials, counts of 0.
 QStringList lotColumns()
 {
     return {
@@ -162,24 +161,14 @@ QStringList lotColumns()
         QStringLiteral("       nvl(r.aprovado, 'I') aprovado, r.data_baixa data_baixa, r.numero_processo numero_processo,"),
         QStringLiteral("       e.razao_social, l.codigo_almoxarifado, a.nome descricao_almoxarifado, l.codigo_funcionario,"),
         QStringLiteral("       f.nome nome_funcionario, l.sequencial_ordem_servico, l.uso_interno,"),
-        QStringLiteral("       nvl(c.quantidade, 0) quantidade_solicitacao, nvl(c.aguardando, 0) aguardando_aprovacao,"),
-        QStringLiteral("       nvl(c.aprovadas, 0) aprovadas, nvl(c.reprovadas, 0) reprovadas, nvl(c.em_compras, 0) em_compras,"),
-        QStringLiteral("       nvl(c.compradas, 0) compradas, nvl(c.baixadas, 0) baixadas,"),
+        QStringLiteral("       c.quantidade quantidade_solicitacao, c.aguardando aguardando_aprovacao,"),
+        QStringLiteral("       c.aprovadas, c.reprovadas, c.em_compras, c.compradas, c.baixadas,"),
         QStringLiteral("       l.codigo_empresa || ' - ' || e.razao_social descricao_empresa, l.prioridade,"),
         QStringLiteral("       null id_solicitacao_compra,"),
         QStringLiteral("       case when l.usuario_fechamento is not null and l.data_fechamento is not null"),
         QStringLiteral("            then 'FECHADA' else 'ABERTA' end situacao_fechamento"),
-        QStringLiteral("  from talvo_mat.solicitacao_lote l"),
-        QStringLiteral("  join talvo_fis.empresa e on e.codigo_empresa = l.codigo_empresa"),
-        QStringLiteral("  left join talvo_mat.almoxarifado a"),
-        QStringLiteral("    on a.codigo_almoxarifado = l.codigo_almoxarifado and a.codigo_empresa = l.codigo_empresa"),
-        QStringLiteral("  left join talvo_rh.funcionario f on f.codigo_funcionario = l.codigo_funcionario"),
     };
 }
-
-const QString kLotPeriod =
-    QStringLiteral(" where l.codigo_empresa = decode(:codigo_empresa, 0, l.codigo_empresa, :codigo_empresa)\n"
-                   "   and l.data_solicitacao between :data_inicial and :data_final + 0.99999");
 
 // The lots of the period, listed by the situation of their representative
 // request; a lot without one (no requests the user may see, or a representative
@@ -189,8 +178,7 @@ QStringList lots()
     const QString r = QStringLiteral("r");
     QStringList lines = lotColumns();
     lines << lotSummary();
-    lines << kLotPeriod
-          << QStringLiteral("   and ((:aguardando = 'S' and ") + lotAwaiting(r) + QStringLiteral(")")
+    lines << QStringLiteral(" where ((:aguardando = 'S' and ") + lotAwaiting(r) + QStringLiteral(")")
           << QStringLiteral("     or (:aprovada = 'S' and ") + lotApproved(r) + QStringLiteral(")")
           << QStringLiteral("     or (:nao_aprovada = 'S' and ") + lotRefused(r) + QStringLiteral(")")
           << QStringLiteral("     or (:em_compra = 'S' and ") + lotPurchasing(r, kRepresentativeOrder) + QStringLiteral(")")

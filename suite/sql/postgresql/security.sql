@@ -33,6 +33,13 @@ GRANT INSERT, UPDATE, DELETE ON talvo_mat.solicitacao_lote, talvo_mat.solicitaca
 GRANT INSERT, UPDATE, DELETE ON talvo.talvo_session, talvo_fis.inconsistencia_contabilizacao TO talvo_usuarios;
 GRANT USAGE, SELECT ON ALL SEQUENCES IN SCHEMA talvo_mat TO talvo_usuarios;
 
+-- The request views run with the reader's rights, so that the row policies below
+-- hold through them (a view runs with its owner's, who bypasses them). The views
+-- themselves are the embedded file's too (common/views.sql); this is the server's.
+ALTER VIEW talvo_mat.v_solicitacao_compra_usuario SET (security_invoker = true);
+ALTER VIEW talvo_mat.v_solicitacao_compra_aberto SET (security_invoker = true);
+ALTER VIEW talvo_mat.v_almoxarifado SET (security_invoker = true);
+
 -- A user works only for the companies talvo.usuario_empresa gives: the server
 -- itself hides the other companies' lots, requests and attachments and refuses
 -- to write them, whatever the client sends.

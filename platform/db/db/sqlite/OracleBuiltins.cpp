@@ -2,6 +2,7 @@
 
 #include "db/Julian.h"
 #include "db/oracle/OracleFormat.h"
+#include "db/sqlite/LatinCaseMap.h"
 #include "db/sqlite/OracleBuiltinSupport.h"
 #include "db/sqlite/OracleNumberBuiltins.h"
 
@@ -349,18 +350,33 @@ void trimFunction(sqlite3_context* context, int, Args argv)
     });
 }
 
-void upperFunction(sqlite3_context* context, int, Args argv)
+// A stored text is mapped in place where it can be (see LatinCaseMap); numbers,
+// and texts with other letters, through QString.
+void caseFunction(sqlite3_context* context, Args argv, bool toUpper)
 {
     if (isNull(argv[0]))
         return sqlite3_result_null(context);
-    resultText(context, textOf(argv[0]).toUpper());
+    if (sqlite3_value_type(argv[0]) == SQLITE_TEXT) {
+        thread_local std::string mapped;
+        const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+        const int bytes = sqlite3_value_bytes(argv[0]);
+        if (bytes == 0)  // Oracle has no empty string
+            return sqlite3_result_null(context);
+        if (mapLatinCase(text, bytes, toUpper, mapped))
+            return sqlite3_result_text(context, mapped.data(), bytes, SQLITE_TRANSIENT);
+    }
+    const QString text = textOf(argv[0]);
+    resultText(context, toUpper ? text.toUpper() : text.toLower());
+}
+
+void upperFunction(sqlite3_context* context, int, Args argv)
+{
+    caseFunction(context, argv, true);
 }
 
 void lowerFunction(sqlite3_context* context, int, Args argv)
 {
-    if (isNull(argv[0]))
-        return sqlite3_result_null(context);
-    resultText(context, textOf(argv[0]).toLower());
+    caseFunction(context, argv, false);
 }
 
 void initcapFunction(sqlite3_context* context, int, Args argv)

@@ -1,7 +1,6 @@
 -- What a user sees of the requests: those of the companies the connected user may
--- work for (talvo.usuario_empresa), the same rule as talvo.permissao_empresa. The
--- views run with the reader's rights, so the tables' row policies hold through them.
-CREATE VIEW talvo_mat.v_solicitacao_compra_usuario WITH (security_invoker = true) AS
+-- work for (talvo.usuario_empresa), the same rule as talvo.permissao_empresa.
+CREATE VIEW talvo_mat.v_solicitacao_compra_usuario AS
 SELECT s.ano_solicitacao,
        s.numero_solicitacao,
        s.id_solicitacao_compra,
@@ -38,7 +37,7 @@ SELECT s.ano_solicitacao,
        m.nome AS material,
        u.descricao AS unidade_medida,
        os.descricao_ordem_servico,
-       coalesce(oc.numero_ordem_compra, 0) AS ordem_compra,
+       NVL(oc.numero_ordem_compra, 0) AS ordem_compra,
        m.codigo_familia,
        f.nome AS familia,
        m.codigo_grupo,
@@ -59,14 +58,14 @@ SELECT s.ano_solicitacao,
 
 -- Open requests: not yet taken by purchasing (no process, no purchase item) and not
 -- written off; only these may still be changed or deleted by their requester.
-CREATE VIEW talvo_mat.v_solicitacao_compra_aberto WITH (security_invoker = true) AS
+CREATE VIEW talvo_mat.v_solicitacao_compra_aberto AS
 SELECT v.*
   FROM talvo_mat.v_solicitacao_compra_usuario v
- WHERE coalesce(v.numero_processo, 0) = 0
+ WHERE NVL(v.numero_processo, 0) = 0
    AND v.id_item_compra IS NULL
    AND v.data_baixa IS NULL;
 
-CREATE VIEW talvo_mat.v_almoxarifado WITH (security_invoker = true) AS
+CREATE VIEW talvo_mat.v_almoxarifado AS
 SELECT a.codigo_almoxarifado,
        a.nome,
        a.codigo_empresa,

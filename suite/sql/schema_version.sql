@@ -1,8 +1,0 @@
--- The schema's version: one row. Version 1 is what schema.sql, views.sql and
--- triggers.sql make; every later change is a numbered step of the administration
--- tool (SchemaSteps) that sets this row in the transaction of its change.
-CREATE TABLE talvo__versao_esquema (
-    id_versao NUMBER(1) PRIMARY KEY CHECK (id_versao = 1),
-    versao    NUMBER(5) NOT NULL CHECK (versao >= 1)
-);
-INSERT INTO talvo__versao_esquema (id_versao, versao) VALUES (1, 1);
