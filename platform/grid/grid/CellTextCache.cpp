@@ -4,6 +4,7 @@
 
 #include <QFontMetrics>
 #include <QFontMetricsF>
+#include <QPainter>
 #include <QTransform>
 
 namespace grid {
@@ -75,6 +76,23 @@ QStaticText CellTextCache::prepared(const QString& text, const QFont& font)
 QString CellTextCache::elided(const QString& text, const QFont& font, int width)
 {
     return QFontMetrics(font).elidedText(text, Qt::ElideRight, width, Qt::TextSingleLine);
+}
+
+// Where QPainter::drawText(rect, alignment | Qt::AlignVCenter) puts the line: its
+// baseline an ascent below a box of the font's height centred in the cell.
+void CellTextCache::draw(QPainter* painter, const QRect& rect, Qt::Alignment alignment, const QStaticText& line)
+{
+    const qreal width = line.size().width();
+    qreal x = rect.left();
+    if (alignment & Qt::AlignRight)
+        x += rect.width() - width;
+    else if (alignment & Qt::AlignHCenter)
+        x += (rect.width() - width) / 2;
+    const qreal height = QFontMetricsF(painter->font()).height();
+    const qreal y = rect.top() + (rect.height() - height) / 2;
+    if (height > rect.height())
+        painter->setClipRect(rect, Qt::IntersectClip);
+    painter->drawStaticText(QPointF(x, y), line);
 }
 
 } // namespace grid

@@ -5,6 +5,9 @@
 #include <QStaticText>
 #include <QString>
 
+class QPainter;
+class QRect;
+
 namespace grid {
 
 // The one line of text a cell shows, laid out once and drawn from then on.
@@ -19,6 +22,8 @@ public:
     // The line for a cell width wide, laid out in the painter's current font.
     const QStaticText& line(const QString& text, const QFont& font, int width);
     void clear() { m_lines.clear(); }
+    // Drawn in rect where drawText(rect, alignment | Qt::AlignVCenter) would draw it.
+    static void draw(QPainter* painter, const QRect& rect, Qt::Alignment alignment, const QStaticText& line);
 
 private:
     struct Key {

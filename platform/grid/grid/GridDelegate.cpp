@@ -11,8 +11,6 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QFontMetricsF>
-#include <QStaticText>
 #include <QStyle>
 
 namespace grid {
@@ -44,28 +42,12 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
         const QRect textRect = option.rect.adjusted(TextMargin, 0, -TextMargin, 0);
         const QString text = index.data(Qt::DisplayRole).toString();
         if (!text.isEmpty())
-            drawLine(painter, textRect, QStyle::visualAlignment(option.direction, column.effectiveAlignment()),
+            CellTextCache::draw(painter, textRect, QStyle::visualAlignment(option.direction, column.effectiveAlignment()),
                      m_texts.line(text, painter->font(), textRect.width()));
     }
     painter->restore();
 }
 
-// Where QPainter::drawText(rect, alignment | Qt::AlignVCenter) puts the line: its
-// baseline an ascent below a box of the font's height centred in the cell.
-void GridDelegate::drawLine(QPainter* painter, const QRect& rect, Qt::Alignment alignment, const QStaticText& line)
-{
-    const qreal width = line.size().width();
-    qreal x = rect.left();
-    if (alignment & Qt::AlignRight)
-        x += rect.width() - width;
-    else if (alignment & Qt::AlignHCenter)
-        x += (rect.width() - width) / 2;
-    const qreal height = QFontMetricsF(painter->font()).height();
-    const qreal y = rect.top() + (rect.height() - height) / 2;
-    if (height > rect.height())
-        painter->setClipRect(rect, Qt::IntersectClip);
-    painter->drawStaticText(QPointF(x, y), line);
-}
 
 QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                                    const QModelIndex& index) const

@@ -29,7 +29,6 @@ protected:
 
 private:
     void paintCheck(QPainter* painter, const QStyleOptionViewItem& option, bool checked) const;
-    static void drawLine(QPainter* painter, const QRect& rect, Qt::Alignment alignment, const QStaticText& line);
 
     TableView& m_view;
     // Painting is const to Qt; the lines laid out are only a cache.
