@@ -196,6 +196,8 @@ Field& Query::field(int index) const
 
 Field* Query::findField(const QString& name) const
 {
+    if (Field* exact = m_d->fieldsByExactName.value(name, nullptr))
+        return exact;
     return m_d->fieldsByName.value(name.toCaseFolded(), nullptr);
 }
 

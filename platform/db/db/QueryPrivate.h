@@ -81,8 +81,10 @@ public:
     Params params;
     std::map<QString, FieldDeclaration> declarations;  // by upper-case name
     std::vector<std::unique_ptr<Field>> fields;
-    // The same fields by case-folded name: screens find fields by name while
-    // painting every cell, and a query may have a hundred columns.
+    // The same fields by name as written and by case-folded name: screens find
+    // fields by name while painting every cell, and a query may have a hundred
+    // columns. Most lookups spell the name as the query does, without folding it.
+    QHash<QString, Field*> fieldsByExactName;
     QHash<QString, Field*> fieldsByName;
     bool cachedUpdates = false;
     UpdateSql* updateObject = nullptr;
