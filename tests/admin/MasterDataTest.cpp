@@ -376,6 +376,13 @@ TEST_F(MasterDataTest, RefusalsAreInTheSessionsLanguageAndArgumentsAreChecked)
                                       QStringLiteral("--update")});
     EXPECT_EQ(misplaced.exitCode, 2);
     EXPECT_TRUE(misplaced.err.contains(QStringLiteral("--check e --update são opções de import"))) << misplaced.err.toStdString();
+    if (!m_target->onServer()) {
+        const QString nowhere = path("nenhum.db");
+        const AdminRun missing = admin({QStringLiteral("import"), nowhere, QStringLiteral("families"), path("f.csv")});
+        EXPECT_EQ(missing.exitCode, 1);
+        EXPECT_TRUE(missing.err.contains(QStringLiteral("Banco de dados não encontrado"))) << missing.err.toStdString();
+        EXPECT_FALSE(QFile::exists(nowhere)) << "an import makes no database";
+    }
     const AdminRun wrongName = admin({QStringLiteral("template"), QStringLiteral("families"), path("f.ods")});
     EXPECT_EQ(wrongName.exitCode, 1);
     EXPECT_TRUE(wrongName.err.contains(QStringLiteral("deve terminar em .csv ou .xlsx"))) << wrongName.err.toStdString();
