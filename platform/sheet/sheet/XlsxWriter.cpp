@@ -1,6 +1,7 @@
 #include "sheet/XlsxWriter.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryFile>
@@ -16,6 +17,7 @@ namespace sheet {
 namespace {
 
 const QString kDateFormat = QStringLiteral("dd/mm/yyyy");
+const QString kDateTimeFormat = QStringLiteral("dd/mm/yyyy hh:mm:ss");
 
 } // namespace
 
@@ -117,6 +119,15 @@ bool XlsxWriter::writeCell(int column, const QVariant& value)
         return check(worksheet_write_datetime(
             m_sheet, m_row, column, &dt,
             format(columnFormat.isEmpty() ? kDateFormat : columnFormat)));
+    }
+    case QMetaType::QDateTime: {
+        const QDateTime moment = value.toDateTime();
+        const QDate d = moment.date();
+        const QTime t = moment.time();
+        lxw_datetime dt{d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second() + t.msec() / 1000.0};
+        return check(worksheet_write_datetime(
+            m_sheet, m_row, column, &dt,
+            format(columnFormat.isEmpty() ? kDateTimeFormat : columnFormat)));
     }
     default:
         // A string cell is never evaluated, so "=1+1" stays a text.
