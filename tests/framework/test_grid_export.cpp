@@ -129,8 +129,8 @@ protected:
         m_view->addColumn(QStringLiteral("QTD"), QStringLiteral("Qtde"));
         m_view->addColumn(QStringLiteral("DIA"), QStringLiteral("Dia"));
         m_view->addColumn(QStringLiteral("OBS"), QStringLiteral("Observação"));
-        m_view->horizontalHeader()->moveSection(3, 0);
         m_query->open();
+        m_view->horizontalHeader()->moveSection(3, 0);
     }
 
     void TearDown() override
