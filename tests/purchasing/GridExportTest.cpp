@@ -53,8 +53,8 @@ TEST_F(LotListFixture, theExportedListIsTheListAsShownInItsOrderAndFilter)
 
 TEST_F(LotListFixture, theExportedCaptionsAreInTheSessionsLanguage)
 {
-    lang::LangDispatcher* dispatcher = lang::LangDispatcher::main();
-    ASSERT_NE(dispatcher, nullptr);
+    lang::LangDispatcher dispatcher;
+    lang::LangDispatcher::setMain(&dispatcher);
     addLot(QStringLiteral("lot"), {{Situation::Awaiting}});
     openScreen();
     searchDay();
@@ -65,9 +65,12 @@ TEST_F(LotListFixture, theExportedCaptionsAreInTheSessionsLanguage)
     } cases[] = {{lang::LangDispatcher::English, "Description"}, {lang::LangDispatcher::Spanish, "Descripción"},
                  {lang::LangDispatcher::Portuguese, "Descrição"}};
     for (const auto& c : cases) {
-        dispatcher->setActiveLanguage(c.language);
+        dispatcher.setActiveLanguage(c.language);
         EXPECT_EQ(exportedColumn(view, QString::fromUtf8(c.caption)), (QStringList{QString::fromUtf8(c.caption), "lot"}));
     }
+    m_screen->free();
+    m_screen = nullptr;
+    lang::LangDispatcher::setMain(nullptr);
 }
 
 TEST_F(LotDetailFixture, theExportedLinesAreTheLotsLinesAsShown)

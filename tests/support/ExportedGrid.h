@@ -33,7 +33,8 @@ inline void expectCellShowsField(const sheet::Cell& cell, const db::Field& field
         EXPECT_EQ(cell.date, value.toDateTime().date());
     } else {
         EXPECT_EQ(cell.kind, sheet::CellKind::Text);
-        EXPECT_EQ(cell.text, shown);
+        // A cell breaks its lines at LF only (a CR LF is written as one LF).
+        EXPECT_EQ(cell.text, QString(shown).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n')));
     }
 }
 

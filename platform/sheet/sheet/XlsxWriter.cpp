@@ -132,8 +132,17 @@ bool XlsxWriter::writeCell(int column, const QVariant& value)
     default:
         // A string cell is never evaluated, so "=1+1" stays a text.
         return check(worksheet_write_string(m_sheet, m_row, column,
-                                            value.toString().toUtf8().constData(), nullptr));
+                                            withLineFeeds(value.toString()).toUtf8().constData(), nullptr));
     }
+}
+
+// A spreadsheet breaks a cell's lines at LF; a CR would be written raw into the
+// sheet's XML, where every reader takes it for a LF anyway (CR LF for one LF).
+QString XlsxWriter::withLineFeeds(QString text)
+{
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
 }
 
 bool XlsxWriter::writeRow(const QList<QVariant>& values)
