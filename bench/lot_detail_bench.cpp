@@ -44,6 +44,7 @@
 #include <QTimer>
 #include "Median.h"
 #include "RatioReporter.h"
+#include "ThreadCpuTimer.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -70,39 +71,54 @@ qint64 lotWithLines(int lines)
     return query.isEmpty() ? 0 : query.field(0).asInteger();
 }
 
-// The line query as the engine sends it, stepped on the engine's own connection.
+// The line query as the engine sends it, stepped on the engine's own connection:
+// every row, every column read. Returns the rows read.
+int stepLineQueryRaw()
+{
+    static QByteArray sent;
+    if (sent.isEmpty()) {
+        db::Query query(QStringLiteral("Data_Base"));
+        query.sql().setText(LotLineSql::solicitacaoCompra());
+        sent = g_database->prepare(query.sql().text())->sentText().toUtf8();
+    }
+    sqlite3* handle = dynamic_cast<db::SqliteConnection&>(g_database->native()).raw();
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(handle, sent.constData(), int(sent.size()), &statement, nullptr) != SQLITE_OK)
+        return -1;
+    sqlite3_bind_double(statement, 1, double(g_bigLot));
+    const int columns = sqlite3_column_count(statement);
+    int rows = 0;
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+        for (int c = 0; c < columns; ++c) {
+            if (sqlite3_column_type(statement, c) == SQLITE_TEXT)
+                benchmark::DoNotOptimize(sqlite3_column_text(statement, c));
+            else
+                benchmark::DoNotOptimize(sqlite3_column_double(statement, c));
+        }
+        ++rows;
+    }
+    sqlite3_finalize(statement);
+    return rows;
+}
+
 void BM_LineQueryRaw2000(benchmark::State& state)
 {
-    db::Query query(QStringLiteral("Data_Base"));
-    query.sql().setText(LotLineSql::solicitacaoCompra());
-    const QByteArray sent = g_database->prepare(query.sql().text())->sentText().toUtf8();
-    sqlite3* handle = dynamic_cast<db::SqliteConnection&>(g_database->native()).raw();
     int rows = 0;
-    for (auto _ : state) {
-        sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v2(handle, sent.constData(), int(sent.size()), &statement, nullptr) != SQLITE_OK) {
-            state.SkipWithError(sqlite3_errmsg(handle));
-            return;
-        }
-        sqlite3_bind_double(statement, 1, double(g_bigLot));
-        const int columns = sqlite3_column_count(statement);
-        rows = 0;
-        while (sqlite3_step(statement) == SQLITE_ROW) {
-            for (int c = 0; c < columns; ++c) {
-                if (sqlite3_column_type(statement, c) == SQLITE_TEXT)
-                    benchmark::DoNotOptimize(sqlite3_column_text(statement, c));
-                else
-                    benchmark::DoNotOptimize(sqlite3_column_double(statement, c));
-            }
-            ++rows;
-        }
-        sqlite3_finalize(statement);
-    }
+    for (auto _ : state)
+        rows = stepLineQueryRaw();
+    if (rows < 0)
+        state.SkipWithError("the line query does not prepare");
     state.counters["rows"] = rows;
 }
 
 // The list on the lot's day, the lot opened in the detail screen as the list's
-// "Altera" does; timed from the opening to the first lines painted.
+// "Altera" does; timed from the opening to the screen painted with its first lines
+// (grabbed in the first turn of the screen's event loop). Each
+// iteration also steps the raw line query, so that the ratio compares the two
+// measured side by side (one figure per repetition, the median printed): on a
+// shared machine the speed drifts between two benchmarks run one after the other.
+std::vector<double> g_openRatios;
+
 void BM_OpenDetail2000(benchmark::State& state)
 {
     std::unique_ptr<TF_SolicitacaoCompraLote, ui::Form::Deleter> list(ui::Form::create<TF_SolicitacaoCompraLote>());
@@ -116,9 +132,18 @@ void BM_OpenDetail2000(benchmark::State& state)
     }
     TF_SolicitacaoCompraLoteDetalhe& detail = *list->F_SolicitacaoCompraLoteDetalhe;
     int lines = 0;
+    double openMs = 0;
+    double rawMs = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        ThreadCpuTimer rawClock;
+        stepLineQueryRaw();
+        rawMs += rawClock.elapsedMs();
+        state.ResumeTiming();
+        ThreadCpuTimer openClock;
         QTimer::singleShot(0, &detail, [&] {
             benchmark::DoNotOptimize(detail.grab());
+            openMs += openClock.elapsedMs();
             lines = detail.Q_SolicitacaoCompra().fetchedCount();
             state.PauseTiming();
             detail.closeForm();
@@ -126,6 +151,8 @@ void BM_OpenDetail2000(benchmark::State& state)
         detail.AlteraRegistro(list->MainTable());
         state.ResumeTiming();
     }
+    if (rawMs > 0)
+        g_openRatios.push_back(openMs / rawMs);
     state.counters["lines fetched"] = lines;
 }
 
@@ -300,10 +327,12 @@ int main(int argc, char** argv)
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\n");
-    const double open = reporter.times["BM_LineQueryRaw2000"] > 0
-                            ? reporter.times["BM_OpenDetail2000"] / reporter.times["BM_LineQueryRaw2000"]
-                            : 0;
-    reporter.print("opening the 2,000-line lot, first lines shown / line query raw", open, 1.3);
+    // The last runs are the repetitions; the ones before them only told the
+    // benchmark library how many iterations make a repetition.
+    const std::vector<double> repeated(
+        g_openRatios.end() - std::min<std::ptrdiff_t>(std::ptrdiff_t(g_openRatios.size()), bench::kRepetitions),
+        g_openRatios.end());
+    reporter.print("opening the 2,000-line lot, first lines painted / line query raw", bench::median(repeated), 1.3);
     const double small = reporter.per("BM_Report20", "lines");
     const double perLine = small > 0 ? reporter.per("BM_Report2000", "lines") / small : 0;
     reporter.print("closing report per printed line: 2,000-line lot / 20-line lot", perLine, 1.2);

@@ -2,6 +2,7 @@
 
 #include "suite/PrivateFile.h"
 #include "suite/RawQuery.h"
+#include "suite/SchemaUpgrade.h"
 #include "suite/SessionPackage.h"
 #include "suite/SuiteInstaller.h"
 #include "suite/SuiteSchema.h"
@@ -181,6 +182,10 @@ DemoGenerator::Counts DemoGenerator::createFile(const QString& path)
     if (!connection)
         throw db::DbError(QStringLiteral("O banco de demonstração exige o driver SQLITE."), db::ErrorCategory::Connection);
     const Counts counts = populate(*connection);
+    // The demo is made as a new suite is: version 1's scripts, then every step.
+    SuiteInstaller::registerServerSide(*connection);
+    SchemaUpgrade::applySteps(database, SchemaSteps::program(), 1);
+    RawQuery::execScript(connection->raw(), QStringLiteral("ANALYZE; PRAGMA synchronous = FULL"));
     database.close();
     return counts;
 }
@@ -222,7 +227,6 @@ DemoGenerator::Counts DemoGenerator::populate(db::SqliteConnection& connection)
     // The demo's request keys are the request numbers.
     SuiteSchema::createSequences(connection, {m_counts.lots + 1, m_nextRequest, m_counts.attachments + 1, m_nextRequest});
     SessionPackage::storeRolePassword(connection, QLatin1String(kRole), m_options.rolePassword);
-    RawQuery::execScript(m_handle, QStringLiteral("ANALYZE; PRAGMA synchronous = FULL"));
     return m_counts;
 }
 

@@ -1,6 +1,8 @@
 #include "suite/DemoTransfer.h"
 
 #include "suite/RawQuery.h"
+#include "suite/SchemaUpgrade.h"
+#include "suite/SchemaVersion.h"
 
 #include "db/Database.h"
 #include "db/DbError.h"
@@ -48,6 +50,14 @@ QStringList suiteTables(sqlite3* handle)
             tables << name;
     }
     return tables;
+}
+
+// The version the file records; 1 for a file made before versions were recorded.
+int fileVersion(sqlite3* handle)
+{
+    if (!RawQuery::tableExists(handle, QStringLiteral("talvo__versao_esquema")))
+        return 1;
+    return RawQuery::scalar(handle, QStringLiteral("SELECT versao FROM talvo__versao_esquema")).toInt();
 }
 
 QList<DemoTransfer::Column> columnsOf(sqlite3* handle, const QString& table)
@@ -298,6 +308,10 @@ QList<DemoTransfer::Copied> DemoTransfer::copyFrom(const QString& sqliteFile)
 {
     const SqliteHandle source = openReadOnly(sqliteFile);
     const QStringList tables = suiteTables(source.get());
+    // The server was just made at the scripts' version; the file's rows need the
+    // file's schema, so the server takes the steps the file took first.
+    SchemaUpgrade::applySteps(m_target, SchemaSteps::program(), SchemaVersion::assumed(m_target),
+                              fileVersion(source.get()));
     QList<Copied> copied;
     db::Transaction transaction(m_target);
     runBlock(m_target, QStringLiteral("BEGIN TALVO.CARGA_INICIO; END;"));

@@ -84,10 +84,11 @@ QStringList SchemaUpgrade::run(const QString& embeddedFile, const Progress& prog
     return done;
 }
 
-void SchemaUpgrade::applySteps(db::Database& database, const SchemaSteps& steps, int fromVersion)
+void SchemaUpgrade::applySteps(db::Database& database, const SchemaSteps& steps, int fromVersion, int toVersion)
 {
     for (const SchemaStep& step : steps.after(fromVersion))
-        runStep(database, step);
+        if (step.version <= toVersion)
+            runStep(database, step);
 }
 
 void SchemaUpgrade::runStep(db::Database& database, const SchemaStep& step)

@@ -36,8 +36,10 @@ public:
     // The copy the upgrade made (empty when it made none).
     QString backupFile() const { return m_backup; }
 
-    // Only the steps, on a database just made at version 1 (no copy, no checks).
-    static void applySteps(db::Database& database, const SchemaSteps& steps, int fromVersion);
+    // Only the steps after fromVersion up to toVersion, on a database just made (no
+    // copy, no checks).
+    static void applySteps(db::Database& database, const SchemaSteps& steps, int fromVersion,
+                           int toVersion = std::numeric_limits<int>::max());
 
 private:
     bool recordVersionOne();  // true when it also moved an old file's request key to its sequence

@@ -6,12 +6,19 @@
 #include "ScratchTarget.h"
 
 #include "suite/EngineSql.h"
+#include "suite/SchemaSteps.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
 namespace {
+
+// A new suite, like an upgraded one, is at the program's version.
+QString latestVersionRow()
+{
+    return QStringLiteral("versao = %1").arg(suite::SchemaSteps::program().latest());
+}
 
 class AdminToolTest : public ::testing::Test {
 protected:
@@ -63,7 +70,7 @@ TEST_F(AdminToolTest, CreatesAnEmptySuiteThatChecksWellAndOpensInTheHost)
     EXPECT_EQ(count(QStringLiteral("talvo.config_talvo")), 1);
     EXPECT_EQ(count(QStringLiteral("talvo_mat.material")), 0);
     EXPECT_EQ(count(QStringLiteral("talvo_mat.solicitacao_compra")), 0);
-    EXPECT_EQ(count(QStringLiteral("talvo.versao_esquema"), QStringLiteral("versao = 1")), 1);
+    EXPECT_EQ(count(QStringLiteral("talvo.versao_esquema"), latestVersionRow()), 1);
     if (!m_target->onServer()) {
         const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther
                                                 | QFileDevice::WriteOther;
@@ -89,7 +96,7 @@ TEST_F(AdminToolTest, CreatesTheDemoThatChecksWell)
     const AdminRun created = admin({QStringLiteral("create"), m_target->name(), QStringLiteral("--demo")});
     ASSERT_EQ(created.exitCode, 0) << created.err.toStdString();
     EXPECT_TRUE(created.out.contains(QStringLiteral("1000 solicitações"))) << created.out.toStdString();
-    EXPECT_EQ(count(QStringLiteral("talvo.versao_esquema"), QStringLiteral("versao = 1")), 1);
+    EXPECT_EQ(count(QStringLiteral("talvo.versao_esquema"), latestVersionRow()), 1);
     const AdminRun checked = admin({QStringLiteral("check"), m_target->name()});
     EXPECT_EQ(checked.exitCode, 0) << checked.out.toStdString() << checked.err.toStdString();
 }
@@ -146,7 +153,8 @@ TEST_F(AdminToolTest, UpgradeRecordsVersionOneOfAnOlderDatabaseAndThenHasNothing
     const AdminRun upgraded = admin({QStringLiteral("upgrade"), m_target->name()});
     ASSERT_EQ(upgraded.exitCode, 0) << upgraded.err.toStdString();
     EXPECT_TRUE(upgraded.out.contains(QStringLiteral("Versão 1 registrada"))) << upgraded.out.toStdString();
-    EXPECT_EQ(count(QStringLiteral("talvo.versao_esquema"), QStringLiteral("versao = 1")), 1);
+    EXPECT_TRUE(upgraded.out.contains(QStringLiteral("Versão 2: "))) << upgraded.out.toStdString();
+    EXPECT_EQ(count(QStringLiteral("talvo.versao_esquema"), latestVersionRow()), 1);
     EXPECT_EQ(count(QStringLiteral("talvo_mat.solicitacao_compra")), requests);
     if (!m_target->onServer()) {
         EXPECT_TRUE(upgraded.out.contains(QStringLiteral("Cópia de segurança: ") + m_target->name())) << upgraded.out.toStdString();
@@ -154,7 +162,7 @@ TEST_F(AdminToolTest, UpgradeRecordsVersionOneOfAnOlderDatabaseAndThenHasNothing
 
     const AdminRun again = admin({QStringLiteral("upgrade"), m_target->name(), QStringLiteral("--language"), QStringLiteral("3")});
     EXPECT_EQ(again.exitCode, 0) << again.err.toStdString();
-    EXPECT_TRUE(again.out.contains(QStringLiteral("already at version 1"))) << again.out.toStdString();
+    EXPECT_TRUE(again.out.contains(QStringLiteral("already at version %1").arg(suite::SchemaSteps::program().latest()))) << again.out.toStdString();
 }
 
 // A database of a newer version is refused by the tool, the host and (through the
@@ -166,7 +174,7 @@ TEST_F(AdminToolTest, ANewerDatabaseIsRefusedByTheToolAndTheHost)
 
     const AdminRun upgraded = admin({QStringLiteral("upgrade"), m_target->name()});
     EXPECT_EQ(upgraded.exitCode, 1);
-    EXPECT_TRUE(upgraded.err.contains(QStringLiteral("versão 9 do esquema, mais nova que a versão 1"))) << upgraded.err.toStdString();
+    EXPECT_TRUE(upgraded.err.contains(QStringLiteral("versão 9 do esquema, mais nova que a versão %1").arg(suite::SchemaSteps::program().latest()))) << upgraded.err.toStdString();
 
     const AdminRun checked = admin({QStringLiteral("check"), m_target->name()});
     EXPECT_EQ(checked.exitCode, 1);
@@ -176,7 +184,7 @@ TEST_F(AdminToolTest, ANewerDatabaseIsRefusedByTheToolAndTheHost)
                                           adminUser(), QStringLiteral("--language"), QStringLiteral("3")},
                                          m_target->environment());
     EXPECT_EQ(host.exitCode, 1);
-    EXPECT_TRUE(host.err.contains(QStringLiteral("schema version 9, newer than this program's version 1"))) << host.err.toStdString();
+    EXPECT_TRUE(host.err.contains(QStringLiteral("schema version 9, newer than this program's version %1").arg(suite::SchemaSteps::program().latest()))) << host.err.toStdString();
     EXPECT_EQ(count(QStringLiteral("talvo.versao_esquema"), QStringLiteral("versao = 9")), 1);
 }
 

@@ -14,6 +14,7 @@
 #include "framework/TF_PesquisaGlobal5.h"
 #include "module/SchemaVersionCheck.h"
 #include "purchasing/lotlist/TF_SolicitacaoCompraLote.h"
+#include "suite/SchemaSteps.h"
 #include "shared/Globals.h"
 #include "shared/TF_Erro.h"
 #include "shared/LocalClock.h"
@@ -220,7 +221,7 @@ TEST(OpenScreen, RefusesADatabaseOfAnotherSchemaVersion)
     harness.module().exSolicitacaoCompraUsuario(nullptr, 1);
     EXPECT_FALSE(shown);
     ASSERT_EQ(driver.dialogTexts().size(), 1);
-    EXPECT_TRUE(driver.dialogTexts().first().contains(QStringLiteral("tem a versão 9 do esquema, mais nova que a versão 1 deste módulo")))
+    EXPECT_TRUE(driver.dialogTexts().first().contains(QStringLiteral("tem a versão 9 do esquema, mais nova que a versão %1 deste módulo").arg(suite::SchemaSteps::program().latest())))
         << driver.dialogTexts().first().toStdString();
     EXPECT_EQ(harness.suite().nativeValue(QStringLiteral("SELECT versao FROM %1").arg(record)).toInt(), 9);
 }
@@ -242,9 +243,8 @@ class OlderDatabaseRefusal : public ::testing::TestWithParam<OlderDatabaseCase> 
 
 } // namespace
 
-// A database older than the module (none can be yet: this module's version is the
-// first) is refused with both versions and the command that brings it in, whose
-// target is the database as the host names it.
+// A database older than the module is refused with both versions and the command
+// that brings it in, whose target is the database as the host names it.
 TEST_P(OlderDatabaseRefusal, NamesBothVersionsAndTheUpgradeCommand)
 {
     const QString message = SchemaVersionCheck::message(1, 2, GetParam().language, QStringLiteral("/dados/suíte.db"));

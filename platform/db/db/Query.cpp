@@ -196,11 +196,9 @@ Field& Query::field(int index) const
 
 Field* Query::findField(const QString& name) const
 {
-    for (const auto& field : m_d->fields) {
-        if (field->fieldName().compare(name, Qt::CaseInsensitive) == 0)
-            return field.get();
-    }
-    return nullptr;
+    if (Field* exact = m_d->fieldsByExactName.value(name, nullptr))
+        return exact;
+    return m_d->fieldsByName.value(name.toCaseFolded(), nullptr);
 }
 
 Field& Query::fieldByName(const QString& name) const

@@ -234,6 +234,12 @@ void QueryPrivate::buildFields(const NativeStatement& statement)
         m_fetchTypes[size_t(c)] = type == FieldType::DateTime ? FieldType::Unknown : type;
         fields.push_back(std::move(field));
     }
+    fieldsByExactName.clear();
+    fieldsByName.clear();
+    for (const auto& field : fields) {
+        fieldsByExactName.insert(field->fieldName(), field.get());
+        fieldsByName.insert(field->fieldName().toCaseFolded(), field.get());
+    }
     rows.reset(columns);
 }
 

@@ -3,6 +3,8 @@
 #include "db/Query.h"
 #include "db/RowStore.h"
 
+#include <QHash>
+
 #include <map>
 #include <memory>
 #include <vector>
@@ -79,6 +81,11 @@ public:
     Params params;
     std::map<QString, FieldDeclaration> declarations;  // by upper-case name
     std::vector<std::unique_ptr<Field>> fields;
+    // The same fields by name as written and by case-folded name: screens find
+    // fields by name while painting every cell, and a query may have a hundred
+    // columns. Most lookups spell the name as the query does, without folding it.
+    QHash<QString, Field*> fieldsByExactName;
+    QHash<QString, Field*> fieldsByName;
     bool cachedUpdates = false;
     UpdateSql* updateObject = nullptr;
     bool readOnly = false;

@@ -40,12 +40,14 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
         painter->setFont(font);
         painter->setPen(look.textColor);
         const QRect textRect = option.rect.adjusted(TextMargin, 0, -TextMargin, 0);
-        const QString text = QFontMetrics(font).elidedText(index.data(Qt::DisplayRole).toString(),
-                                                           Qt::ElideRight, textRect.width(), Qt::TextSingleLine);
-        painter->drawText(textRect, int(column.effectiveAlignment() | Qt::AlignVCenter) | Qt::TextSingleLine, text);
+        const QString text = index.data(Qt::DisplayRole).toString();
+        if (!text.isEmpty())
+            CellTextCache::draw(painter, textRect, QStyle::visualAlignment(option.direction, column.effectiveAlignment()),
+                     m_texts.line(text, painter->font(), textRect.width()));
     }
     painter->restore();
 }
+
 
 QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                                    const QModelIndex& index) const

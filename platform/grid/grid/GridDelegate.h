@@ -1,5 +1,7 @@
 #pragma once
 
+#include "grid/CellTextCache.h"
+
 #include <QStyledItemDelegate>
 
 namespace grid {
@@ -15,6 +17,9 @@ public:
     explicit GridDelegate(TableView& view);
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    // The rows were read anew: the lines laid out for the last ones are let go
+    // rather than kept for as long as the view lives.
+    void forgetLines() { m_texts.clear(); }
     // The in-place editor of an editable column holds no more than its field's width.
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
@@ -26,6 +31,8 @@ private:
     void paintCheck(QPainter* painter, const QStyleOptionViewItem& option, bool checked) const;
 
     TableView& m_view;
+    // Painting is const to Qt; the lines laid out are only a cache.
+    mutable CellTextCache m_texts;
 };
 
 } // namespace grid

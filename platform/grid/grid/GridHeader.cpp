@@ -1,5 +1,7 @@
 #include "grid/GridHeader.h"
 
+#include <QStyle>
+
 #include "grid/Band.h"
 #include "grid/Column.h"
 #include "grid/TableView.h"
@@ -68,8 +70,9 @@ void GridHeader::paintSection(QPainter* painter, const QRect& rect, int logicalI
     QRect textRect = cell.adjusted(TextMargin, 0, -TextMargin, 0);
     if (column.sortOrder() != SortOrder::None)
         textRect.adjust(0, 0, -(SortMarkSize + TextMargin), 0);
-    const QString text = fontMetrics().elidedText(column.caption(), Qt::ElideRight, textRect.width());
-    painter->drawText(textRect, int(column.headerAlignment() | Qt::AlignVCenter) | Qt::TextSingleLine, text);
+    if (!column.caption().isEmpty())
+        CellTextCache::draw(painter, textRect, QStyle::visualAlignment(layoutDirection(), column.headerAlignment()),
+                            m_titles.line(column.caption(), painter->font(), textRect.width()));
     paintSortMark(painter, cell, logicalIndex);
     painter->restore();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "grid/CellTextCache.h"
+
 #include <QHeaderView>
 
 namespace grid {
@@ -34,6 +36,7 @@ private:
     void paintSortMark(QPainter* painter, const QRect& rect, int logicalIndex) const;
 
     TableView& m_view;
+    mutable CellTextCache m_titles;  // painting is const to Qt; the titles laid out are only a cache
     bool m_pressInBandRow = false;
 };
 

@@ -23,7 +23,10 @@ class TableView;
 class GridModel : public QAbstractTableModel, private db::DataLink {
     Q_OBJECT
 public:
-    static constexpr int FetchBatch = 256;
+    // Rows read at a time: more than the tallest screen shows (a 4K screen holds
+    // about a hundred grid rows), so a first screen is read at once, and no more
+    // than that before the first lines are painted.
+    static constexpr int FetchBatch = 128;
 
     explicit GridModel(TableView& view);
     ~GridModel() override;

@@ -52,6 +52,7 @@ TableView::TableView(QWidget* parent, const QString& name)
     // columns' own widths and visibility are put back afterwards.
     connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this, [this] { m_applyingLayout = true; });
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
+        m_delegate->forgetLines();
         m_applyingLayout = false;
         for (const auto& c : m_columns)
             applyColumnLayout(*c);

@@ -1,7 +1,6 @@
 #include "purchasing/linerules/LotLineMaterialRules.h"
 
 #include "purchasing/linerules/LotLineContext.h"
-#include "purchasing/linerules/LotLineRules.h"
 #include "purchasing/linerules/LotLineStatements.h"
 #include "purchasing/request/TF_Detalhe_Solicitacao_Compra_Usuario.h"
 
@@ -42,9 +41,15 @@ void LotLineMaterialRules::inWarehouse()
                         m_context.form().DBEdit13);
 }
 
+bool LotLineMaterialRules::isBlocked(const QVariant& codigo_material)
+{
+    auto query = LotLineContext::open(LotLineStatements::materialBloqueado(), {{QStringLiteral("codigo_material"), codigo_material}});
+    return !query->isEmpty() && query->field(0).asString() == QLatin1String("B");
+}
+
 void LotLineMaterialRules::notBlocked()
 {
-    if (LotLineRules::Material_Bloqueado(material()))
+    if (isBlocked(material()))
         m_context.falha(QStringLiteral("LOTE_BLOQUEADO"), ui::MsgDlgType::Error, m_context.form().DBEdit13);
 }
 

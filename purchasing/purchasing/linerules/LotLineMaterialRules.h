@@ -19,6 +19,10 @@ public:
     explicit LotLineMaterialRules(LotLineContext& context) : m_context(context) {}
     void run();
 
+    // Whether a material is blocked: the newest entry of its block history, or
+    // its own situation when it has no history. Unknown materials are not blocked.
+    static bool isBlocked(const QVariant& codigo_material);
+
 private:
     QVariant material() const;
     void inWarehouse();

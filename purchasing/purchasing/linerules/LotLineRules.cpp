@@ -101,6 +101,5 @@ void LotLineRules::Q_SolicitacaoCompraBeforePost(db::Query& line, db::Query& lot
 
 bool LotLineRules::Material_Bloqueado(const QVariant& codigo_material)
 {
-    auto query = LotLineContext::open(LotLineStatements::materialBloqueado(), {{QStringLiteral("codigo_material"), codigo_material}});
-    return !query->isEmpty() && query->field(0).asString() == QLatin1String("B");
+    return LotLineMaterialRules::isBlocked(codigo_material);
 }

@@ -30,7 +30,6 @@ public:
     static void Q_SolicitacaoCompraBeforePost(db::Query& line, db::Query& lot,
                                               TF_Detalhe_Solicitacao_Compra_Usuario& form);
 
-    // Whether a material is blocked: the newest entry of its block history, or
-    // its own situation when it has no history. Unknown materials are not blocked.
+    // Whether a material is blocked (LotLineMaterialRules::isBlocked).
     static bool Material_Bloqueado(const QVariant& codigo_material);
 };

@@ -17,8 +17,11 @@ QString solicitacaoCompra()
         " left join talvo_mat.almoxarifado a on a.codigo_almoxarifado = s.codigo_almoxarifado"
         " where s.id_solicitacao_lote = :id_solicitacao_lote"
         // Without it the order is the plan's: the joins of a server's planner shuffle
-        // the lines the embedded database listed as they were typed.
-        " order by s.ano_solicitacao, s.numero_solicitacao");
+        // the lines the embedded database listed as they were typed. The key is never
+        // null; saying nulls first lets the embedded database read the lines in the
+        // order of its index (solicitacao_compra_ix7) instead of sorting them all
+        // before the first one is shown (its order of nulls is first, Oracle's last).
+        " order by s.ano_solicitacao nulls first, s.numero_solicitacao nulls first");
 }
 
 void setLineStatements(db::UpdateSql& update)
