@@ -6,6 +6,8 @@
 #include "framework/DataSetWatch.h"
 #include "framework/DetailOperations.h"
 #include "framework/EnterRule.h"
+#include "framework/GridExportCommand.h"
+#include "framework/GridExportTexts.h"
 #include "framework/ToolBarFrame.h"
 #include "framework/TF_FiltroGlobal2.h"
 #include "framework/TF_Listagem5.h"
@@ -106,6 +108,10 @@ void TF_EntryGrid5::createToolBar()
                                QStyle::SP_FileDialogListView);
     B_Print = frame.addButton(QStringLiteral("B_Print"), QStringLiteral("&Imprime"),
                               QStringLiteral("Imprime relatório de conferência"), QStyle::SP_DialogSaveButton);
+    B_Exporta = frame.addButton(QStringLiteral("B_Exporta"),
+                                framework::gridExportText(framework::GridExportText::Command, 1),
+                                framework::gridExportText(framework::GridExportText::Hint, 1),
+                                QStyle::SP_ArrowDown);
     Template_Separator3 = frame.addSeparator(QStringLiteral("Template_Separator3"), ui::ToolButton::Style::Divider);
     B_Sair = frame.addButton(QStringLiteral("B_Sair"), QStringLiteral("&Sair"), QStringLiteral("Fechar a janela"),
                              QStyle::SP_DialogCloseButton);
@@ -124,6 +130,9 @@ void TF_EntryGrid5::createMenus()
     Filtro1 = PopupMenu1->addItem(QStringLiteral("Filtro1"), QStringLiteral("&Filtro"), QKeySequence(Qt::CTRL | Qt::Key_F));
     Imprime1 = PopupMenu1->addItem(QStringLiteral("Imprime1"), QStringLiteral("&Imprime"),
                                    QKeySequence(Qt::CTRL | Qt::Key_P));
+    Exporta1 = PopupMenu1->addItem(QStringLiteral("Exporta1"),
+                                   framework::gridExportText(framework::GridExportText::Command, 1),
+                                   QKeySequence(Qt::CTRL | Qt::Key_E));
     N2 = PopupMenu1->addItem(QStringLiteral("N2"), QStringLiteral("-"));
     N2->setSeparator(true);
     Sair1 = PopupMenu1->addItem(QStringLiteral("Sair1"), QStringLiteral("&Sair"), QKeySequence(Qt::ALT | Qt::Key_F4));
@@ -164,6 +173,15 @@ void TF_EntryGrid5::createTranslations()
         if (c.item)
             siLang_F_EntryGrid5->addCaption(QString::fromLatin1(c.item), c.captions);
     }
+    QStringList exportCaptions;
+    QStringList exportHints;
+    for (int language = 1; language <= 3; ++language) {
+        exportCaptions << framework::gridExportText(framework::GridExportText::Command, language);
+        exportHints << framework::gridExportText(framework::GridExportText::Hint, language);
+    }
+    siLang_F_EntryGrid5->addCaption(QStringLiteral("B_Exporta"), exportCaptions);
+    siLang_F_EntryGrid5->addHint(QStringLiteral("B_Exporta"), exportHints);
+    siLang_F_EntryGrid5->addCaption(QStringLiteral("Exporta1"), exportCaptions);
     siLang_F_EntryGrid5->addString(QStringLiteral("IDS_0"),
                                    {QStringLiteral("Listagem "), QStringLiteral("Listado"), QStringLiteral("Report")});
     siLang_F_EntryGrid5->setDispatcher(lang::LangDispatcher::main());
@@ -182,12 +200,14 @@ void TF_EntryGrid5::bindHandlers()
     B_Localiza->onClick = [this](QObject* s) { B_LocalizaClick(s); };
     B_Filtro->onClick = [this](QObject* s) { B_FiltroClick(s); };
     B_Print->onClick = [this](QObject* s) { B_PrintClick(s); };
+    B_Exporta->onClick = [this](QObject* s) { B_ExportaClick(s); };
     B_Sair->onClick = [this](QObject* s) { B_SairClick(s); };
     Novo1->onClick = [this](QObject* s) { Novo1Click(s); };
     Altera1->onClick = [this](QObject* s) { Altera1Click(s); };
     Exclui1->onClick = [this](QObject* s) { Exclui1Click(s); };
     Filtro1->onClick = [this](QObject* s) { Filtro1Click(s); };
     Imprime1->onClick = [this](QObject* s) { Imprime1Click(s); };
+    Exporta1->onClick = [this](QObject* s) { Exporta1Click(s); };
     Sair1->onClick = [this](QObject* s) { Sair1Click(s); };
     m_mainTable->afterOpen = [this](db::Query&) { MainTableAfterOpen(); };
     m_mainTable->afterPost = [this](db::Query&) { MainTableAfterPost(); };
@@ -249,11 +269,13 @@ void TF_EntryGrid5::Ativa_Desativa_Botoes()
         B_Altera->setEnabled(hasRows);
     if (!B_Print->isHidden())
         B_Print->setEnabled(hasRows);
+    if (!B_Exporta->isHidden())
+        B_Exporta->setEnabled(hasRows);
     if (!B_Exclui->isHidden())
         B_Exclui->setEnabled(hasRows && !NO_Delete);
     const std::pair<ui::MenuItem*, const ui::SpeedButton*> commands[] = {
         {Novo1, B_Novo}, {Altera1, B_Altera}, {Exclui1, B_Exclui},
-        {Filtro1, B_Filtro}, {Imprime1, B_Print}, {Sair1, B_Sair},
+        {Filtro1, B_Filtro}, {Imprime1, B_Print}, {Exporta1, B_Exporta}, {Sair1, B_Sair},
     };
     for (const auto& [item, button] : commands)
         item->setEnabled(isOffered(button));
@@ -381,9 +403,18 @@ void TF_EntryGrid5::copyCriteria(db::Query& from, db::Query& to)
 
 // The first grid the screen named, printed as it stands: its visible columns,
 // its rows in their current order and filter.
+grid::TableView* TF_EntryGrid5::printedView() const
+{
+    if (Grid)
+        return Grid;
+    if (cxGridTV)
+        return cxGridTV;
+    return cxGridBandTV;
+}
+
 void TF_EntryGrid5::B_PrintClick(QObject* /*Sender*/)
 {
-    grid::TableView* view = Grid ? Grid : cxGridTV ? cxGridTV : cxGridBandTV;
+    grid::TableView* view = printedView();
     if (!view)
         return;
     TF_Listagem5 listing;
@@ -393,6 +424,12 @@ void TF_EntryGrid5::B_PrintClick(QObject* /*Sender*/)
         listing.QRLabel1->setText(siLang_F_EntryGrid5->text(QStringLiteral("IDS_0")) + caption());
     }
     showListing(listing);
+}
+
+void TF_EntryGrid5::B_ExportaClick(QObject* /*Sender*/)
+{
+    if (grid::TableView* view = printedView())
+        framework::GridExportCommand(*view, this).run();
 }
 
 void TF_EntryGrid5::showListing(TF_Listagem5& listing)
@@ -428,6 +465,11 @@ void TF_EntryGrid5::Filtro1Click(QObject* /*Sender*/)
 void TF_EntryGrid5::Imprime1Click(QObject* /*Sender*/)
 {
     clickIfOffered(B_Print);
+}
+
+void TF_EntryGrid5::Exporta1Click(QObject* /*Sender*/)
+{
+    clickIfOffered(B_Exporta);
 }
 
 void TF_EntryGrid5::Sair1Click(QObject* /*Sender*/)

@@ -36,8 +36,8 @@ class ToolButton;
 }
 
 // The base of list screens: the rows of MainTable in a grid of the derived
-// screen, and a white tool bar with new, change, delete, search, filter, print
-// and exit. The base reads the user's rights when shown, enables the commands as
+// screen, and a white tool bar with new, change, delete, search, filter, print,
+// export and exit. The base reads the user's rights when shown, enables the commands as
 // the list fills and empties and re-sorts MainTable by a column title. What new,
 // change and delete do (or the detail form that does it), and the SQL of the
 // list, belong to the derived screen.
@@ -72,6 +72,7 @@ public:
     ui::SpeedButton* B_Pesquisa_Principal;
     ui::SpeedButton* B_Filtro;
     ui::SpeedButton* B_Print;
+    ui::SpeedButton* B_Exporta;
     ui::ToolButton* Template_Separator3;
     ui::SpeedButton* B_Sair;
     ui::PopupMenu* PopupMenu1;
@@ -81,6 +82,7 @@ public:
     ui::MenuItem* N1;
     ui::MenuItem* Filtro1;
     ui::MenuItem* Imprime1;
+    ui::MenuItem* Exporta1;
     ui::MenuItem* N2;
     ui::MenuItem* Sair1;
     lang::LangComponent* siLang_F_EntryGrid5;
@@ -133,12 +135,15 @@ public:
     virtual void B_LocalizaClick(QObject* Sender);
     virtual void B_FiltroClick(QObject* Sender);
     virtual void B_PrintClick(QObject* Sender);
+    // The printed grid written to a spreadsheet (framework::GridExportCommand).
+    virtual void B_ExportaClick(QObject* Sender);
     virtual void B_SairClick(QObject* Sender);
     virtual void Novo1Click(QObject* Sender);
     virtual void Altera1Click(QObject* Sender);
     virtual void Exclui1Click(QObject* Sender);
     virtual void Filtro1Click(QObject* Sender);
     virtual void Imprime1Click(QObject* Sender);
+    virtual void Exporta1Click(QObject* Sender);
     virtual void Sair1Click(QObject* Sender);
     virtual void MainTableAfterOpen();
     virtual void MainTableAfterPost();
@@ -150,6 +155,7 @@ protected:
     virtual void showListing(TF_Listagem5& listing);
 
 private:
+    grid::TableView* printedView() const;
     void createDataSets();
     void createToolBar();
     void createMenus();

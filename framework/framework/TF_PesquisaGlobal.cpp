@@ -1,5 +1,7 @@
 #include "framework/TF_PesquisaGlobal.h"
 
+#include "framework/GridExportCommand.h"
+
 #include "db/DataSource.h"
 #include "db/Field.h"
 #include "db/Param.h"
@@ -101,6 +103,7 @@ void TF_PesquisaGlobal::createMenus()
     OK1->onClick = [this](QObject*) { B_OK->performClick(); };
     Cancela1->onClick = [this](QObject*) { B_Cancela->performClick(); };
     ui::setPopupMenu(DBGrid1, PopupMenu1);
+    framework::GridExportCommand::addToContextMenu(*DBGrid1);
 
     PopupMenu2 = new ui::PopupMenu(this, QStringLiteral("PopupMenu2"));
     Localizar1 = PopupMenu2->addItem(QStringLiteral("Localizar1"), QStringLiteral("Localizar"), QKeySequence(Qt::Key_Return));

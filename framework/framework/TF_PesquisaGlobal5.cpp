@@ -1,5 +1,7 @@
 #include "framework/TF_PesquisaGlobal5.h"
 
+#include "framework/GridExportCommand.h"
+
 #include "db/DataSource.h"
 #include "db/Exception.h"
 #include "db/Field.h"
@@ -130,6 +132,7 @@ void TF_PesquisaGlobal5::createMenus()
     Cancela1 = PopupMenu1->addItem(QStringLiteral("Cancela1"), QStringLiteral("Cancela"), QKeySequence(Qt::Key_Escape));
     setPopupMenu(PopupMenu1);
     ui::setPopupMenu(DBGrid1, PopupMenu1);
+    framework::GridExportCommand::addToContextMenu(*DBGrid1);
 
     PopupMenu2 = new ui::PopupMenu(this, QStringLiteral("PopupMenu2"));
     Localizar1 = PopupMenu2->addItem(QStringLiteral("Localizar1"), QStringLiteral("Localizar"), QKeySequence(Qt::Key_Return));

@@ -1,5 +1,7 @@
 #include "shared/TF_ProcessarContabilizacaoInconsistencia.h"
 
+#include "framework/GridExportCommand.h"
+
 #include "shared/U_TALVO.h"
 
 #include "db/Format.h"
@@ -101,6 +103,7 @@ void TF_ProcessarContabilizacaoInconsistencia::createGrid()
     cxGrid1->setReadOnly(true);
     cxGrid1->setFooterVisible(true);
     cxGrid1->setDataSource(&DS_Inconsistencia);
+    framework::GridExportCommand::addToContextMenu(*cxGrid1);
     const struct {
         QString field;
         QString caption;

@@ -1,6 +1,7 @@
 // The accounting inconsistency list: its grid (short descriptions, order, count)
 // and its printed report (whole descriptions, header computed once), read back
 // from the PDF with poppler.
+#include "support/ExportedGrid.h"
 #include "support/SuiteFixture.h"
 #include "support/UiDriver.h"
 
@@ -225,3 +226,9 @@ TEST_F(InconsistencyListTest, PrintingWithoutAPrinterTellsTheUserInsteadOfWaitin
 }
 
 } // namespace
+
+TEST_F(InconsistencyListTest, ExportedAsShown)
+{
+    std::unique_ptr<Form> form(ui::Form::create<Form>());
+    EXPECT_EQ(test::expectExportShowsGrid(*form->cxGrid1), 3);
+}

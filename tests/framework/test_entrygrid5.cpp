@@ -180,7 +180,7 @@ TEST_F(EntryGrid5, CommandCaptionsAndHintsFollowTheLanguage)
     lang::LangDispatcher dispatcher;
     m_form->siLang_F_EntryGrid5->setDispatcher(&dispatcher);
     const CommandTexts portuguese = commandTexts(*m_form);
-    ASSERT_EQ(portuguese.captions.size(), 14);
+    ASSERT_EQ(portuguese.captions.size(), 16);
     EXPECT_EQ(portuguese.captions.first(), QStringLiteral("&Novo"));
 
     dispatcher.setActiveLanguage(lang::LangDispatcher::Spanish);
@@ -205,7 +205,8 @@ TEST_F(EntryGrid5, CommandCaptionsAndHintsFollowTheLanguage)
 TEST_F(EntryGrid5, ShortcutsPerformTheCommandsAndADisabledCommandsShortcutDoesNothing)
 {
     QStringList clicked;
-    for (ui::SpeedButton* b : {m_form->B_Novo, m_form->B_Altera, m_form->B_Exclui, m_form->B_Filtro, m_form->B_Print})
+    for (ui::SpeedButton* b :
+         {m_form->B_Novo, m_form->B_Altera, m_form->B_Exclui, m_form->B_Filtro, m_form->B_Print, m_form->B_Exporta})
         b->onClick = [&clicked, b](QObject*) { clicked << b->objectName(); };
     openList({});
     ASSERT_TRUE(test::UiDriver::activate(m_form.get()));
@@ -216,14 +217,16 @@ TEST_F(EntryGrid5, ShortcutsPerformTheCommandsAndADisabledCommandsShortcutDoesNo
     test::UiDriver::press(Qt::Key_Delete, Qt::ControlModifier);
     test::UiDriver::press(Qt::Key_F, Qt::ControlModifier);
     test::UiDriver::press(Qt::Key_P, Qt::ControlModifier);
+    test::UiDriver::press(Qt::Key_E, Qt::ControlModifier);
     EXPECT_EQ(clicked, (QStringList{QStringLiteral("B_Novo"), QStringLiteral("B_Altera"), QStringLiteral("B_Exclui"),
-                                    QStringLiteral("B_Filtro"), QStringLiteral("B_Print")}));
+                                    QStringLiteral("B_Filtro"), QStringLiteral("B_Print"), QStringLiteral("B_Exporta")}));
 
     clicked.clear();
     openList(QStringLiteral("WHERE 1 = 0"));
     test::UiDriver::press(Qt::Key_Return, Qt::AltModifier);
     test::UiDriver::press(Qt::Key_Delete, Qt::ControlModifier);
     test::UiDriver::press(Qt::Key_P, Qt::ControlModifier);
+    test::UiDriver::press(Qt::Key_E, Qt::ControlModifier);
     EXPECT_TRUE(clicked.isEmpty()) << clicked.join(QLatin1Char(' ')).toStdString();
 
     test::UiDriver::press(Qt::Key_F4, Qt::AltModifier);

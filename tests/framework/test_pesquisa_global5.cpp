@@ -1,6 +1,7 @@
 // The lookup dialog of the fifth generation: the wrapped statement, accepting and
 // cancelling, word search with a bound value, title sorts, ROWID columns and the
 // list-only style.
+#include "support/ExportedGrid.h"
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "db/Query.h"
@@ -348,3 +349,15 @@ TEST(PesquisaGlobal5Predicate, ComparisonAndBoundValuePerOperator)
 }
 
 } // namespace
+
+TEST_F(PesquisaGlobal5, TheResultExportsAsShown)
+{
+    int exported = -1;
+    openMaterials([&](TF_PesquisaGlobal5& d) {
+        test::UiDriver::activate(&d);
+        test::UiDriver::press(Qt::Key_F3);
+        exported = test::expectExportShowsGrid(*d.DBGrid1);
+        d.B_Cancela->click();
+    });
+    EXPECT_EQ(exported, 3);
+}

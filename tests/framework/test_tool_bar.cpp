@@ -81,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ToolBarCase{"TF_Single_Form5", maker<TF_Single_Form5>(), {"B_Sair"}, 65},
         ToolBarCase{"TF_EntryGrid5", maker<TF_EntryGrid5>(),
-                    {"B_Novo", "B_Altera", "B_Exclui", "B_Localiza", "B_Filtro", "B_Print", "B_Sair"}, 65},
+                    {"B_Novo", "B_Altera", "B_Exclui", "B_Localiza", "B_Filtro", "B_Print", "B_Exporta", "B_Sair"}, 65},
         ToolBarCase{"TF_DetailGrid5", maker<TF_DetailGrid5>(), {"B_Novo", "B_Grava", "B_Sair"}, 65},
         ToolBarCase{"TF_DetailGrid2", maker<TF_DetailGrid2>(), {"B_Novo", "B_Grava", "B_Sair"}, 76},
         ToolBarCase{"TF_PesquisaGlobal5", maker<TF_PesquisaGlobal5>(), {"B_OK", "B_Cancela", "B_Localiza"}, 65}));

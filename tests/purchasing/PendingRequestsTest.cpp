@@ -3,6 +3,7 @@
 // listed with settling in use and without it, in what order and with what
 // quantity, the footer's sum, the tool bar, the languages, and the list opened
 // from the request form (and released also when filling it fails).
+#include "support/ExportedGrid.h"
 #include "RequestFormFixture.h"
 
 #include "purchasing/pending/TF_SolicitacoesPendentes.h"
@@ -266,4 +267,11 @@ TEST_F(PendingRequests, Screenshot)
         EXPECT_TRUE(form.grab().save(QDir(dir).filePath(QStringLiteral("pending_requests_pt.png"))));
         form.close();
     });
+}
+
+// The list exported from its context menu's command is the list as shown.
+TEST_F(PendingRequests, ExportedAsShown)
+{
+    fill(1);
+    EXPECT_EQ(test::expectExportShowsGrid(*pending->cxGrid1DBTableView1), listed().size());
 }

@@ -361,6 +361,24 @@ TEST(SheetRoundTrip, Xlsx)
     }
 }
 
+// A text's line breaks come back as the LF a spreadsheet breaks a cell at, whether
+// the text had LF, CR LF or a lone CR.
+TEST(SheetXlsx, LineBreaksAreWrittenAsLineFeeds)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("breaks.xlsx");
+    XlsxWriter writer(path);
+    ASSERT_TRUE(writer.writeRow({QStringLiteral("a\nb"), QStringLiteral("a\r\nb"), QStringLiteral("a\rb"), QStringLiteral("a\r\n\r\nb")}));
+    ASSERT_TRUE(writer.commit());
+    auto reader = SheetReader::open(path);
+    const auto rows = readAll(*reader);
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].cell(0).text, "a\nb");
+    EXPECT_EQ(rows[0].cell(1).text, "a\nb");
+    EXPECT_EQ(rows[0].cell(2).text, "a\nb");
+    EXPECT_EQ(rows[0].cell(3).text, "a\n\nb");
+}
+
 TEST(SheetXlsx, FlagsFormulasAndMergedCellsAndReadsCustomDates)
 {
     QTemporaryDir dir;

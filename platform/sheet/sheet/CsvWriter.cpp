@@ -3,6 +3,7 @@
 #include "sheet/FormulaText.h"
 
 #include <QDate>
+#include <QDateTime>
 
 namespace sheet {
 
@@ -65,6 +66,7 @@ QString CsvWriter::fieldText(const QVariant& value)
     case QMetaType::Double:
     case QMetaType::Float: return numberText(value.toDouble());
     case QMetaType::QDate: return value.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    case QMetaType::QDateTime: return value.toDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
     default: return guardCsvText(value.toString());
     }
 }

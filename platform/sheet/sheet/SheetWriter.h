@@ -9,7 +9,7 @@
 namespace sheet {
 
 // Writes a spreadsheet file row by row. Values by their QVariant type: numbers
-// (int, double...) as numbers, QDate as dates, bool as booleans, a null QVariant as
+// (int, double...) as numbers, QDate and QDateTime as dates (with the time), bool as booleans, a null QVariant as
 // an empty cell, anything else as text; a text is never taken for a formula.
 //
 // The file is written under a temporary name in the target folder and renamed into

@@ -1,6 +1,7 @@
 #include "sheet/XlsxWriter.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryFile>
@@ -16,6 +17,7 @@ namespace sheet {
 namespace {
 
 const QString kDateFormat = QStringLiteral("dd/mm/yyyy");
+const QString kDateTimeFormat = QStringLiteral("dd/mm/yyyy hh:mm:ss");
 
 } // namespace
 
@@ -118,11 +120,29 @@ bool XlsxWriter::writeCell(int column, const QVariant& value)
             m_sheet, m_row, column, &dt,
             format(columnFormat.isEmpty() ? kDateFormat : columnFormat)));
     }
+    case QMetaType::QDateTime: {
+        const QDateTime moment = value.toDateTime();
+        const QDate d = moment.date();
+        const QTime t = moment.time();
+        lxw_datetime dt{d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second() + t.msec() / 1000.0};
+        return check(worksheet_write_datetime(
+            m_sheet, m_row, column, &dt,
+            format(columnFormat.isEmpty() ? kDateTimeFormat : columnFormat)));
+    }
     default:
         // A string cell is never evaluated, so "=1+1" stays a text.
         return check(worksheet_write_string(m_sheet, m_row, column,
-                                            value.toString().toUtf8().constData(), nullptr));
+                                            withLineFeeds(value.toString()).toUtf8().constData(), nullptr));
     }
+}
+
+// A spreadsheet breaks a cell's lines at LF; a CR would be written raw into the
+// sheet's XML, where every reader takes it for a LF anyway (CR LF for one LF).
+QString XlsxWriter::withLineFeeds(QString text)
+{
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
 }
 
 bool XlsxWriter::writeRow(const QList<QVariant>& values)

@@ -38,6 +38,7 @@ public:
     void setNumberFormat(int column, const QString& format);
 
 private:
+    static QString withLineFeeds(QString text);
     bool writeCell(int column, const QVariant& value);
     lxw_format* format(const QString& code);
     bool check(int error);

@@ -4,6 +4,8 @@
 // TF_SolicitacaoCompraLoteDetalheClosing.cpp.
 #include "purchasing/lotdetail/TF_SolicitacaoCompraLoteDetalhe.h"
 
+#include "framework/GridExportCommand.h"
+
 #include "framework/Finally.h"
 #include "purchasing/common/CodeRow.h"
 
@@ -267,6 +269,7 @@ void TF_SolicitacaoCompraLoteDetalhe::createLines()
     cxGridSolicitacaoDBTableView1->setReadOnly(true);
     cxGridSolicitacaoDBTableView1->setDataSource(m_dsLinhas.get());
     ui::setPopupMenu(cxGridSolicitacaoDBTableView1, PopupMenu2);
+    framework::GridExportCommand::addToContextMenu(*cxGridSolicitacaoDBTableView1);
     LotDetailTexts::addLineColumns(*cxGridSolicitacaoDBTableView1);
     row->addWidget(cxGridSolicitacaoDBTableView1, 1);
 

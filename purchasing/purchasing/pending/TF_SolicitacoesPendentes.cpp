@@ -1,5 +1,7 @@
 #include "purchasing/pending/TF_SolicitacoesPendentes.h"
 
+#include "framework/GridExportCommand.h"
+
 #include "db/Field.h"
 #include "grid/Column.h"
 #include "grid/TableView.h"
@@ -80,6 +82,7 @@ void TF_SolicitacoesPendentes::buildGrid()
     grid::TableView& view = *cxGrid1DBTableView1;
     view.setReadOnly(true);
     view.setDataSource(&DataSource1);
+    framework::GridExportCommand::addToContextMenu(view);
     auto add = [&](const char* field, const char* name, const char* caption, int width) {
         grid::Column& c = view.addColumn(QString::fromLatin1(field), QString::fromUtf8(caption), width);
         c.setName(QString::fromLatin1(name));
