@@ -31,6 +31,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include "RatioReporter.h"
+#include "ScaleDemoFile.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -87,15 +88,8 @@ BENCHMARK(BM_ExportXlsx)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 void openDatabase()
 {
-    g_file = qEnvironmentVariable("TALVO_LOT_LIST_DB");
     static QTemporaryDir dir;
-    if (g_file.isEmpty() || !QFile::exists(g_file)) {
-        g_file = dir.filePath(QStringLiteral("scale100.db"));
-        suite::DemoGenerator::Options options;
-        options.scale = 100;
-        std::printf("generating the scale-100 demo database...\n");
-        suite::DemoGenerator(options).createFile(g_file);
-    }
+    g_file = bench::scaleDemoFile(dir);
     g_database = new db::Database(QStringLiteral("Data_Base"));
     g_database->setDriverName(QStringLiteral("SQLITE"));
     g_database->params() << QStringLiteral("SERVER NAME=%1").arg(g_file) << QStringLiteral("USER NAME=TALVO");

@@ -16,6 +16,7 @@
 // private cluster the user talvo is the cluster's superuser, which the row policies
 // do not restrict; the views the list reads still filter by the user's companies.
 #include "BenchServer.h"
+#include "ScaleDemoFile.h"
 #include "RatioReporter.h"
 
 #include "purchasing/lotlist/SolicitacaoCompraLoteSql.h"
@@ -90,19 +91,6 @@ void BM_ListQuery30DaysServer(benchmark::State& state) { listThirtyDays(state, k
 BENCHMARK(BM_ListQuery30DaysEmbedded)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 BENCHMARK(BM_ListQuery30DaysServer)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
-QString demoFile(const QTemporaryDir& dir)
-{
-    const QString given = qEnvironmentVariable("TALVO_LOT_LIST_DB");
-    if (!given.isEmpty() && QFile::exists(given))
-        return given;
-    const QString file = dir.filePath(QStringLiteral("scale100.db"));
-    suite::DemoGenerator::Options options;
-    options.scale = 100;
-    std::printf("generating the scale-100 demo database...\n");
-    suite::DemoGenerator(options).createFile(file);
-    return file;
-}
-
 std::unique_ptr<db::Database> openDatabase(const QString& name, const QString& driver, const QString& serverName,
                                            const QString& user)
 {
@@ -174,7 +162,7 @@ int main(int argc, char** argv)
     int status = 0;
     try {
         QTemporaryDir dir;
-        const QString file = demoFile(dir);
+        const QString file = bench::scaleDemoFile(dir);
         auto embedded = openDatabase(kEmbedded, QStringLiteral("SQLITE"), file,
                                      QLatin1String(suite::DemoGenerator::kUserAll));
         auto onServer = copyToServer(server, file);
